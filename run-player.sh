@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 Tools/Setup/install-packages.sh
 # The same tree as ./run-tests.sh, so building one leaves the other little to do.
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+Tools/Setup/configure-build.sh release >/dev/null
 cmake --build build/release --target kesto-player kesto-content
 # The player's built-in default: the sample application, built from its text sources in
 # Data/Sample, a few seconds of frames, headless. Its input script taps the sample GUI's button.

@@ -160,6 +160,14 @@ KestoDisplaySurfaceMTL* DisplayConnection::GetSurfaceMTL() const
     return static_cast<KestoDisplaySurfaceMTL*>(m_Surface.get());
 }
 
+void DisplayConnection::DeleteSurface::operator()(KestoDisplaySurfaceBase* surface) const
+{
+    if (surface != nullptr && surface->api == apiMetal)
+        delete static_cast<KestoDisplaySurfaceMTL*>(surface);
+    else
+        delete static_cast<KestoDisplaySurfaceGLES*>(surface);
+}
+
 void DisplayConnection::InitRendering()
 {
     if (m_Surface != nullptr)
@@ -167,22 +175,23 @@ void DisplayConnection::InitRendering()
     const int api = ChosenAPI();
     if (api == apiMetal)
     {
-        auto surface = std::make_unique<KestoDisplaySurfaceMTL>();
+        auto* surface = new KestoDisplaySurfaceMTL();
+        surface->api = api;
         surface->layer = m_View != nullptr ? m_View->GetMetalLayer() : nullptr;
         MetalAssign(surface->device, static_cast<MTLDevice*>(KestoMetalDevice()));
         surface->commandQueue = surface->device != nullptr ? surface->device->newCommandQueue() : nullptr;
-        m_Surface = std::move(surface);
+        m_Surface.reset(surface);
     }
     else
     {
-        auto surface = std::make_unique<KestoDisplaySurfaceGLES>();
+        auto* surface = new KestoDisplaySurfaceGLES();
+        surface->api = api;
         surface->layer = m_View != nullptr ? m_View->GetLayer() : nullptr;
         if (surface->layer != nullptr)
             surface->layer->SetShowsInWindow(m_Screen->IsMain());
         surface->context = SurfaceContext();
-        m_Surface = std::move(surface);
+        m_Surface.reset(surface);
     }
-    m_Surface->api = api;
 }
 
 void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)

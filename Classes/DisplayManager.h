@@ -74,7 +74,13 @@ private:
     std::unique_ptr<HostView> m_OwnedView;
     double m_ScreenWidth = 0.0;
     double m_ScreenHeight = 0.0;
-    std::unique_ptr<KestoDisplaySurfaceBase> m_Surface;
+    // The surfaces are plain records without a virtual destructor: each is freed as the kind its
+    // API made.
+    struct DeleteSurface
+    {
+        void operator()(KestoDisplaySurfaceBase* surface) const;
+    };
+    std::unique_ptr<KestoDisplaySurfaceBase, DeleteSurface> m_Surface;
 };
 
 // The connections of every screen, with the main screen's among them; every frame is opened,

@@ -10,6 +10,7 @@
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/SplashScreen.h"
 #include "Kits/Host/HostGLContext.h"
+#include "Modules/Navigation/Scene/NavMeshManager.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Kits/Host/HostScreen.h"
@@ -124,6 +125,10 @@ bool KestoAppController::DidFinishLaunching(HostApplication& application, const 
         if (QualitySettings* quality = GetQualitySettingsIfExists())
             for (QualitySetting& level : quality->GetLevels())
                 level.antiAliasing = m_Options.antiAliasing;
+    // The engine's start-up made the manager; the first scene's agents join it when it loads.
+    if (m_Options.navigationGoal.has_value())
+        if (NavMeshManager* navigation = GetNavMeshManager())
+            navigation->SetStartDestination(*m_Options.navigationGoal);
 
     SelectRenderingAPI();
     KestoRenderingView::InitializeForAPI(RenderingAPI());

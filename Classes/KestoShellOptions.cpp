@@ -9,9 +9,11 @@
 #include "Runtime/Foundation/Utilities/StringUtility.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -20,66 +22,158 @@ void Warn(const std::string& message)
     ReportLogMessage(message.c_str(), 0, "", 0, kLogModeWarningNoStackTrace, 0);
 }
 
+// Whole-text number checks for the options' values.
+template <class Number>
+bool ParseWhole(std::string_view text, Number& value)
+{
+    const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+// Leaves value alone unless the whole text is a number above 0.
+bool ParsePositive(std::string_view text, int& value)
+{
+    int parsed = 0;
+    if (!ParseWhole(text, parsed) || parsed <= 0)
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool IsPositiveCount(std::string_view text)
+{
+    int value = 0;
+    return ParsePositive(text, value);
+}
+
+bool IsSampleCount(std::string_view text)
+{
+    int value = -1;
+    return ParseWhole(text, value) && value >= 0 && value <= 8;
+}
+
+bool IsFrameTime(std::string_view text)
+{
+    double value = 0.0;
+    return ParseWhole(text, value) && value > 0.0 && value <= 1.0;
+}
+
+bool IsWholeNumber(std::string_view text)
+{
+    int value = 0;
+    return ParseWhole(text, value);
+}
+
+bool IsScreen(std::string_view text)
+{
+    HostDeviceDescription parsed;
+    return HostParseScreenDescription(std::string(text), parsed);
+}
+
+bool IsSizeWithoutScale(std::string_view text)
+{
+    return text.find('@') == std::string_view::npos && IsScreen(text);
+}
+
+// Leaves port alone unless the whole text is a UDP port, 0 to 65535.
+bool ParsePort(std::string_view text, int& port)
+{
+    int parsed = -1;
+    if (!ParseWhole(text, parsed) || parsed < 0 || parsed > 65535)
+        return false;
+    port = parsed;
+    return true;
+}
+
+bool IsPort(std::string_view text)
+{
+    int port = 0;
+    return ParsePort(text, port);
+}
+
+// ADDRESS:PORT, the port from 1 (a server is reached at a port of its own).
+bool IsAddressAndPort(std::string_view text)
+{
+    const size_t colon = text.rfind(':');
+    int port = 0;
+    return colon != std::string_view::npos && colon > 0 && ParsePort(text.substr(colon + 1), port) && port > 0;
+}
+
+bool IsRenderingPath(std::string_view text)
+{
+    return text == "vertexlit" || text == "forward" || text == "deferred";
+}
+
+// Three finite numbers separated by commas, nothing else.
+std::optional<Vector3f> ParsePoint(std::string_view text)
+{
+    float values[3] = {0.0f, 0.0f, 0.0f};
+    const char* cursor = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 3; ++i)
+    {
+        if (i > 0 && (cursor == end || *cursor++ != ','))
+            return std::nullopt;
+        const std::from_chars_result parsed = std::from_chars(cursor, end, values[i]);
+        if (parsed.ec != std::errc() || !std::isfinite(values[i]))
+            return std::nullopt;
+        cursor = parsed.ptr;
+    }
+    if (cursor != end)
+        return std::nullopt;
+    return Vector3f(values[0], values[1], values[2]);
+}
+
+bool IsPoint(std::string_view text)
+{
+    return ParsePoint(text).has_value();
+}
+
 struct ShellOption
 {
     const char* name;
     // What follows the option in the usage; null when it takes no value.
     const char* value;
     const char* help;
+    // For a value of a fixed form: what it must be, and its check. A run whose value does not
+    // pass ends before anything starts, as one with an unknown option does: a headless run with
+    // an unread frame count would never end.
+    const char* needs = nullptr;
+    bool (*accepts)(std::string_view) = nullptr;
 };
 
 // Every option the shell or the engine reads from the command line.
 constexpr ShellOption kShellOptions[] = {
     {"headless", nullptr, "run without a window even when a display exists"},
-    {"frames", "N", "quit after N display-link frames (otherwise run until told to quit)"},
+    {"frames", "N", "quit after N display-link frames (otherwise run until told to quit)", "a positive number of frames", &IsPositiveCount},
     {"app", "<folder>", "the application folder, which holds Data (default: the program's folder)"},
-    {"screen", "WxH[@scale]", "the device's screen size in pixels and its scale"},
+    {"screen", "WxH[@scale]", "the device's screen size in pixels and its scale", "WIDTHxHEIGHT or WIDTHxHEIGHT@SCALE", &IsScreen},
     {"png", "<file>", "save the last presented frame as a PNG file at the end"},
     {"testcard", nullptr, "draw a fixed test pattern under every frame"},
-    {"resolution", "WxH", "render at this size and scale the frame to the screen"},
-    {"antialiasing", "N", "multisample the frame with N samples (0, 2 or 4)"},
-    {"display", "WxH", "connect an external screen of that many pixels (scripts reach it through Display)"},
+    {"resolution", "WxH", "render at this size and scale the frame to the screen", "WIDTHxHEIGHT", &IsSizeWithoutScale},
+    {"antialiasing", "N", "multisample the frame with N samples (0, 2 or 4)", "a sample count from 0 to 8", &IsSampleCount},
+    {"display", "WxH", "connect an external screen of that many pixels (scripts reach it through Display)", "WIDTHxHEIGHT", &IsSizeWithoutScale},
     {"sampleframe", nullptr, "draw the sample frame (a lit cube, a quad and a line of text) at the render step"},
     {"camera", nullptr, "run the first camera (a synthetic one) and show its picture in the lower left quarter"},
     {"gles2", nullptr, "refuse OpenGL ES 3 contexts, as a device without them would"},
-    {"frametime", "S", "advance game time by S seconds per frame (a pinned clock: frames drawn alike on every run)"},
+    {"frametime", "S", "advance game time by S seconds per frame (a pinned clock: frames drawn alike on every run)", "a number of seconds above 0 and at most 1", &IsFrameTime},
     {"framestats", nullptr, "print the draw calls, triangles and vertices of every presented frame"},
-    {"renderingpath", "vertexlit|forward|deferred", "the rendering path of cameras that follow the player setting"},
+    {"renderingpath", "vertexlit|forward|deferred", "the rendering path of cameras that follow the player setting", "vertexlit, forward or deferred", &IsRenderingPath},
     {"metal", nullptr, "draw through the Metal device (its recording layer) instead of OpenGL ES"},
     {"screenshot", "<file>", "save a screenshot of a presented frame as a PNG file"},
-    {"screenshotframe", "N", "the display-link frame whose present the screenshot takes (default 1)"},
-    {"supersize", "N", "the screenshot at N times the screen's width and height, rendered N x N times"},
+    {"screenshotframe", "N", "the display-link frame whose present the screenshot takes (default 1)", "a positive frame number", &IsPositiveCount},
+    {"supersize", "N", "the screenshot at N times the screen's width and height, rendered N x N times", "a positive factor", &IsPositiveCount},
+    {"navgoal", "X,Y,Z", "send every navigation agent of the first scene to this point", "a point X,Y,Z of three numbers", &IsPoint},
     {"input", "<file>", "scripted input: <frame> key|touch|tap ..., wait scene|log ... (status 4 if unmet)"},
-    {"server", "PORT", "serve legacy multiplayer on the UDP port (0: any free one, named in the log)"},
-    {"connect", "ADDRESS:PORT", "join a legacy multiplayer server as a client"},
+    {"server", "PORT", "serve legacy multiplayer on the UDP port (0: any free one, named in the log)", "a port from 0 to 65535", &IsPort},
+    {"connect", "ADDRESS:PORT", "join a legacy multiplayer server as a client", "ADDRESS:PORT with a port from 1 to 65535", &IsAddressAndPort},
     {"batchmode", nullptr, "a run without a user at the screen (no hardware-statistics report)"},
     {"automated", nullptr, "a run driven by a test harness (as -batchmode)"},
     {"audiowav", "<file>", "write the sound mix to a WAV file instead of the sound device"},
     {"audio-out", "<file>", "write the sound mix to a WAV file, 1/60 s of sound per frame (the -frametime when given)"},
-    {"audiodebuglevel", "N", "the audio kit's debug level"},
+    {"audiodebuglevel", "N", "the audio kit's debug level", "a whole number", &IsWholeNumber},
     {"fmodprofiler", nullptr, "start the sound system with its profiler flag"},
 };
-
-// Leaves value alone unless the whole text is a number above 0.
-bool ParsePositive(const std::string& text, int& value)
-{
-    int parsed = 0;
-    const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || parsed <= 0)
-        return false;
-    value = parsed;
-    return true;
-}
-
-bool ParsePort(const std::string& text, int& port)
-{
-    int parsed = -1;
-    const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || parsed < 0 || parsed > 65535)
-        return false;
-    port = parsed;
-    return true;
-}
 
 bool AsksForHelp(const char* argument)
 {
@@ -122,7 +216,14 @@ KestoCommandLineCheck CheckKestoCommandLine(int argc, const char* const* argv)
         if (option->value == nullptr)
             continue;
         if (i + 1 < argc && argv[i + 1] != nullptr && argv[i + 1][0] != '-')
+        {
             ++i;
+            if (option->accepts != nullptr && !option->accepts(argv[i]))
+            {
+                check.request = KestoCommandLineRequest::Misuse;
+                check.problem = FormatString("-%s needs %s, not \"%s\"", option->name, option->needs, argv[i]);
+            }
+        }
         else
         {
             check.request = KestoCommandLineRequest::Misuse;
@@ -159,11 +260,7 @@ KestoShellOptions ReadKestoShellOptions()
     if (HasCommandLineFlag("frames"))
     {
         const std::string text = GetCommandLineValue("frames");
-        int frames = 0;
-        const std::from_chars_result parsed = std::from_chars(text.data(), text.data() + text.size(), frames);
-        if (parsed.ec == std::errc() && parsed.ptr == text.data() + text.size() && frames > 0)
-            options.frames = frames;
-        else
+        if (!ParsePositive(text, options.frames))
             Warn(FormatString("-frames needs a positive number of frames, not \"%s\"", text.c_str()));
     }
 
@@ -239,6 +336,13 @@ KestoShellOptions ReadKestoShellOptions()
             options.frameTime = seconds;
         else
             Warn(FormatString("-frametime needs a number of seconds above 0 and at most 1, not \"%s\"", text.c_str()));
+    }
+    if (HasCommandLineFlag("navgoal"))
+    {
+        const std::string text = GetCommandLineValue("navgoal");
+        options.navigationGoal = ParsePoint(text);
+        if (!options.navigationGoal.has_value())
+            Warn(FormatString("-navgoal needs a point X,Y,Z, not \"%s\"", text.c_str()));
     }
     if (HasCommandLineFlag("renderingpath"))
     {

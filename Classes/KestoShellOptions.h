@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Classes/KestoInputScript.h"
+#include "Runtime/Foundation/Math/Vector3.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -48,6 +51,9 @@ struct KestoShellOptions
     std::string screenshotPath;
     int screenshotFrame = 1;
     int screenshotSupersize = 1;
+    // Where every navigation agent of the first scene is sent once it stands on the mesh
+    // ("-navgoal X,Y,Z"); scripts have no way to set a destination.
+    std::optional<Vector3f> navigationGoal;
     // Input injected at the start of numbered frames, with waits for scenes and log lines and
     // taps on objects (see KestoInputScript.h).
     KestoInputScript inputScript;

@@ -57,6 +57,38 @@ function(kesto_add_test name folder)
   endif()
 endfunction()
 
+# Which of CI's two test runs a test takes part in (.ci/run): a test without a label runs in the
+# sanitizer build only, where it is checked for memory faults, leaks and undefined behaviour.
+# kesto_test_in_release(test...): in the release build too, for tests with cases the sanitizer
+# build cannot run (the engine's own allocators, searches it shortens).
+# kesto_test_in_release_only(test...): in the release build only, for long runs of the whole
+# player and game whose code the sanitizer build already checks in shorter runs.
+# The programs of the release-labelled tests are what the target kesto_release_tests builds, so
+# CI's release build compiles only what its run needs. A release-only program is left out of the
+# sanitizer build's default target (it can still be built by name there).
+function(kesto_test_in_release)
+  set_property(TEST ${ARGN} APPEND PROPERTY LABELS release)
+  kesto_note_release_programs(${ARGN})
+endfunction()
+function(kesto_test_in_release_only)
+  set_property(TEST ${ARGN} APPEND PROPERTY LABELS release release_only)
+  kesto_note_release_programs(${ARGN})
+  if(KESTO_SANITIZE)
+    foreach(test ${ARGN})
+      if(TARGET ${test})
+        set_target_properties(${test} PROPERTIES EXCLUDE_FROM_ALL ON)
+      endif()
+    endforeach()
+  endif()
+endfunction()
+function(kesto_note_release_programs)
+  foreach(test ${ARGN})
+    if(TARGET ${test})
+      set_property(GLOBAL APPEND PROPERTY KESTO_RELEASE_TEST_PROGRAMS ${test})
+    endif()
+  endforeach()
+endfunction()
+
 # Runs a test program as `count` CTest entries, each a gtest shard of its cases, so that a long
 # program (whole player runs) runs side by side on the machine's cores and each part keeps well
 # within the timeout. The first shard keeps the program's own test name.
@@ -64,10 +96,14 @@ function(kesto_shard_test name count)
   math(EXPR last "${count} - 1")
   get_test_property(${name} TIMEOUT timeout)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=0")
+  get_test_property(${name} LABELS labels)
   foreach(shard RANGE 1 ${last})
     add_test(NAME ${name}_${shard} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name}_${shard} PROPERTIES TIMEOUT ${timeout}
                          ENVIRONMENT "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${shard}")
+    if(labels)
+      set_tests_properties(${name}_${shard} PROPERTIES LABELS "${labels}")
+    endif()
   endforeach()
 endfunction()
 

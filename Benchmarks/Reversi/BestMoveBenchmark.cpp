@@ -1,9 +1,8 @@
 // The computer player's search from mid-game positions at depths 1 to 6, with nodes per second.
 // The game waits 1.5 s on the computer's turn; the aim is depth 4 under 10 ms, depth 6 under 50 ms.
 #include "Game/Reversi/ReversiAI.h"
-#include "Game/Reversi/RegisterReversi.h"
 #include "Kits/ClassLibrary/System/Exceptions.h"
-#include "Kits/Lintra/LintraRuntime.h"
+#include "Benchmarks/Reversi/ReversiScriptRuntime.h"
 #include "Tests/Reversi/ReversiPlayedPositions.h"
 #include "Tests/Reversi/ReversiScanOrderSearch.h"
 
@@ -15,20 +14,9 @@
 
 namespace
 {
-void StartRuntime()
-{
-    static const bool s_Started = [] {
-        RegisterReversi();
-        System::RegisterClassLibrary();
-        lintra::Initialize("Lintra Benchmark Domain");
-        return true;
-    }();
-    (void)s_Started;
-}
-
 void BM_BestMove(benchmark::State& state)
 {
-    StartRuntime();
+    StartReversiScriptRuntime();
     ReversiAI* ai = ReversiAI::New();
     ai->Start();
     ai->SetAIParameters(5, 2, 3, 4, static_cast<int32_t>(state.range(0)), 100);
@@ -60,7 +48,7 @@ double ThreadMilliseconds()
 template <class SearchOnce>
 void TimeDepthSixTable(benchmark::State& state, SearchOnce&& searchOnce)
 {
-    StartRuntime();
+    StartReversiScriptRuntime();
     constexpr uint64_t kPositions = kReversiMidGameLastSeed - kReversiMidGameFirstSeed + 1;
     double bestMs[kPositions];
     std::fill(std::begin(bestMs), std::end(bestMs), 1e30);

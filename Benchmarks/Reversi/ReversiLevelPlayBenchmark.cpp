@@ -4,7 +4,7 @@
 // is what the gameplay controller, its tiles and its coroutines cost a level. The frame update
 // and a move's tile update are also counted in bytes of the managed heap: a quiet frame must
 // allocate nothing, and a move only what it starts (the move animation's coroutine).
-#include "Game/Reversi/RegisterReversi.h"
+#include "Benchmarks/Reversi/ReversiScriptRuntime.h"
 #include "Game/Reversi/ReversiGameplay.h"
 #include "Game/Shell/RegisterGameShell.h"
 #include "Kits/GuiKit/GuiKitRegistration.h"
@@ -76,12 +76,7 @@ struct LevelBench
 LevelBench& Bench()
 {
     static LevelBench bench = [] {
-        Game::LinkGameShellClasses();
-        Kits::LinkPrefsClasses();
-        RegisterGuiKit();
-        RegisterReversi();
-        AddInternalCallRegistration(&RegisterAllInternalCallsAndModules);
-        CreateRootScriptingDomain();
+        StartReversiScriptRuntime();
         if (GetMessageHandlerTable() == nullptr)
         {
             CreateMessageTables();

@@ -16,9 +16,14 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Tests/Sample/SampleApplicationData.h"
 
+#include <gc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 #include <vector>
 
 // Runs the program of these arguments (argv[0] its name) to its end; false when the engine
@@ -70,4 +75,80 @@ bool MeasureInChildProcess(Measure measure, Figures& figures)
     int status = 0;
     waitpid(child, &status, 0);
     return read;
+}
+
+// The calling thread's processor time, in milliseconds.
+inline double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+inline double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Frames of a scene in blocks that take turns, the even blocks with the part measured on and
+// the odd ones with it off: each frame's main-thread processor time and managed bytes filed
+// under its block's side. Taking turns spreads the machine's drift over both sides.
+struct AlternatingFrameBlocks
+{
+    AlternatingFrameBlocks(int framesPerBlock, int blockCount) : blockFrames(framesPerBlock), blocks(blockCount) {}
+
+    int blockFrames;
+    int blocks;
+    std::vector<double> cpu[2];
+    size_t bytes[2] = {0, 0};
+    double lastCpu = 0.0;
+    size_t lastBytes = 0;
+
+    // At a frame's start, `into` frames after the warm-up (negative before it): files the frame
+    // that just ended and says which block starts with this frame; -1 when none starts, `blocks`
+    // when all are done. The caller sets its block up, then calls Restart.
+    int Step(int into)
+    {
+        const double now = ThreadCpuMs();
+        const size_t allocated = GC_get_total_bytes();
+        if (into > 0)
+        {
+            const int block = (into - 1) / blockFrames;
+            cpu[block % 2].push_back(now - lastCpu);
+            bytes[block % 2] += allocated - lastBytes;
+        }
+        return into >= 0 && into % blockFrames == 0 ? into / blockFrames : -1;
+    }
+    // The next frame's figures start here, after the caller's set-up.
+    void Restart()
+    {
+        lastCpu = ThreadCpuMs();
+        lastBytes = GC_get_total_bytes();
+    }
+    double MedianMs(bool on) const { return Median(cpu[on ? 0 : 1]); }
+    double BytesPerFrame(bool on) const
+    {
+        return static_cast<double>(bytes[on ? 0 : 1]) / static_cast<double>(std::max<size_t>(1, cpu[on ? 0 : 1].size()));
+    }
+};
+
+// kesto-content's game built from Data/ into "<a new temporary folder>/Game", the runs' save and
+// preferences kept in that folder too; empty when it cannot be built. `temporary` is the folder
+// to remove afterwards.
+inline std::string BuildGameForBenchmark(const char* name, std::string& temporary)
+{
+    std::string pattern = std::string("/tmp/kesto-") + name + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+        return std::string();
+    temporary = pattern;
+    const std::string folder = pattern + "/Game";
+    const std::string build = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" KESTO_SOURCE_DIR "/Data\" \"" +
+                              folder + "\" > /dev/null 2>&1";
+    if (std::system(build.c_str()) != 0)
+        return std::string();
+    setenv("KESTO_DATA_HOME", (pattern + "/home").c_str(), 1);
+    return folder;
 }

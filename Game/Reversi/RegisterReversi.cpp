@@ -1,17 +1,22 @@
 #include "Game/Reversi/RegisterReversi.h"
 
 #include "Game/Reversi/FinishReversi.h"
+#include "Game/Reversi/OldBoard.h"
 #include "Game/Reversi/ReversiAI.h"
 #include "Game/Reversi/ReversiAchievements.h"
 #include "Game/Reversi/ReversiAnimation.h"
 #include "Game/Reversi/ReversiAudio.h"
 #include "Game/Reversi/ReversiBoard.h"
+#include "Game/Reversi/ReversiCamera.h"
+#include "Game/Reversi/ReversiColourPulse.h"
 #include "Game/Reversi/ReversiDFGUI.h"
+#include "Game/Reversi/ReversiGUI.h"
 #include "Game/Reversi/ReversiGameplay.h"
 #include "Game/Reversi/ReversiLevelLoader.h"
 #include "Game/Reversi/ReversiLight.h"
 #include "Game/Reversi/ReversiPopupManager.h"
 #include "Game/Reversi/ReversiResourceLoader.h"
+#include "Game/Reversi/ReversiTile.h"
 #include "Game/Reversi/ReversiTile2D.h"
 #include "Kits/Lintra/LintraKeepLinked.h"
 
@@ -27,6 +32,11 @@ void RegisterReversi()
                        &ReversiGameplay::GCThread,
                        &ReversiResourceLoader::UseActivePotion,
                        &ReversiTile2D::SetTileLock,
+                       &ReversiColourPulse::UpdateMaterial,
+                       &ReversiCamera::TouchInput,
+                       &ReversiGUI::Update,
+                       &ReversiTile::UpdateModel,
+                       &LinkOldBoard,
                        &ReversiAnimation::StartMoveAnimation,
                        &ReversiDFGUI::SetPotionOne,
                        &ReversiAudio::StartEndMusic,

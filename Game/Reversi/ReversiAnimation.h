@@ -21,6 +21,15 @@ struct ReversiAnimation : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, b_endAnimationCompleted)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, b_animationCancelled)
     LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, ReversiGameplay*, rg_gameplayController)
+    // Scene settings of the creatures' hop and swell on a flipped tile: whether they grow with the
+    // tile's distance from the placed disc, their delays, sizes and rise and fall times (seconds).
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, GetBigger)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, float, InitialJumpDelay)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, float, InitialScaleDelay)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, float, MaxHeight)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, float, MaxScale)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, float, TimeUp)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, float, TimeDown)
 
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Awake)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, StartMoveAnimation)

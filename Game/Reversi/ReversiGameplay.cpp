@@ -5,6 +5,7 @@
 #include "Game/Reversi/ReversiAchievements.h"
 #include "Game/Reversi/ReversiAnimation.h"
 #include "Game/Reversi/ReversiAudio.h"
+#include "Game/Reversi/ReversiCreatureParameters.h"
 #include "Game/Reversi/ReversiDFGUI.h"
 #include "Game/Reversi/ReversiLevelLoader.h"
 #include "Game/Reversi/ReversiLight.h"
@@ -311,7 +312,7 @@ void ReversiGameplay::UpdateTiles(int32_t colour, lintra::List<FlippedTile>* fli
             if (square == nullptr)
                 continue;
             square->SetTileLock(rb_gameplayBoard->GetTileLocked(row, column));
-            square->b_gemTaken = false;
+            square->SetAnimatorBool(CreatureParameters().gemTaken, false);
             const int32_t squareColour = rb_gameplayBoard->GetTileColour(row, column);
             for (int32_t i = 0; i < keys && i < 64; ++i)
             {
@@ -325,7 +326,7 @@ void ReversiGameplay::UpdateTiles(int32_t colour, lintra::List<FlippedTile>* fli
                     if (squareColour == ReversiBoard::Green || squareColour == ReversiBoard::Grey)
                     {
                         square->b_specialState = false;
-                        square->b_gemTaken = true;
+                        square->SetAnimatorBool(CreatureParameters().gemTaken, true);
                         takenGems |= uint64_t{1} << i;
                     }
                 }

@@ -40,6 +40,8 @@ struct ReversiGameplay : KestoEngine::MonoBehaviour
     static constexpr int32_t kComboWordCount = 11;
     static constexpr int32_t kNoMovesWord = 10;
     static constexpr float kComboWordSeconds = 1.5f;
+    // Potions 0 (none) to 3 (splash) make moves.
+    static constexpr int32_t kLastMovePotion = 3;
 
     using GameObjectArray = lintra::ArrayOf<KestoEngine::GameObject*>*;
     using SquareList = lintra::List<KestoEngine::Vector2>*;
@@ -170,6 +172,9 @@ struct ReversiGameplay : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, IsValidMove, int32_t colour, int32_t row, int32_t column)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, IsLevelReady)
 
+    // The player's move at the square by the potion's move (0 normal, 1 stable, 2 envelop, 3
+    // splash), as a tapped tile asks for it; another potion number makes no move.
+    void MakePlayerPotionMove(int32_t potion, int32_t row, int32_t column);
     // The steps a special move shares once its guard passed (ReversiGameplayPotions.cpp).
     void FinishSpecialMove(int32_t colour, int32_t potion, int32_t reversals, lintra::List<FlippedTile>* flips);
     // The tutorial's forced-move list of the level being played; null outside levels -1 and 0.

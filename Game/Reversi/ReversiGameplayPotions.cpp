@@ -84,6 +84,18 @@ void ReversiGameplay::MakeSplashMove(int32_t colour, int32_t row, int32_t column
     FinishSpecialMove(colour, kSplashPotion, greyDiscs, flips);
 }
 
+void ReversiGameplay::MakePlayerPotionMove(int32_t potion, int32_t row, int32_t column)
+{
+    switch (potion)
+    {
+        case 0: MakeNormalMove(ReversiBoard::Green, row, column); break;
+        case kStablePotion: MakeStableMove(ReversiBoard::Green, row, column); break;
+        case kEnvelopPotion: MakeEnvelopMove(ReversiBoard::Green, row, column); break;
+        case kSplashPotion: MakeSplashMove(ReversiBoard::Green, row, column); break;
+        default: break;
+    }
+}
+
 void ReversiGameplay::FinishSpecialMove(int32_t colour, int32_t potion, int32_t reversals,
                                         lintra::List<FlippedTile>* flips)
 {

@@ -33,9 +33,7 @@ constexpr const char* kCleanUpScene = "Reversi";
 
 KestoEngine::WaitForSeconds* Wait(float seconds)
 {
-    auto* wait = lintra::New<KestoEngine::WaitForSeconds>(&lintra::ClassStorage<KestoEngine::WaitForSeconds>());
-    wait->ctor(seconds);
-    return wait;
+    return KestoEngine::WaitForSeconds::New(seconds);
 }
 
 bool ObjectivePopupShowing(ReversiGameplay* self)

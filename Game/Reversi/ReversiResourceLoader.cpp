@@ -41,13 +41,6 @@ Game::TextArray Texts(const char* const (&texts)[N])
     return array;
 }
 
-// Element `index` of a scene-given array; null when the scene gives fewer.
-template <class T>
-T* ElementOrNull(lintra::ArrayOf<T*>* array, int32_t index)
-{
-    return array != nullptr && index >= 0 && index < array->Length() ? array->Elements()[index] : nullptr;
-}
-
 void SetMaterial(KestoEngine::GameObject* object, KestoEngine::Material* material)
 {
     KestoEngine::Renderer* renderer = object != nullptr ? object->get_renderer() : nullptr;

@@ -18,3 +18,10 @@ T* FindSceneComponent(const char* objectName, const char* className = nullptr)
                         (object == nullptr ? std::string("is missing") : "has no " + std::string(className)));
     return component;
 }
+
+// Element `index` of a scene-given array; null when the scene gives fewer (or none).
+template <class T>
+T* ElementOrNull(lintra::ArrayOf<T*>* array, int32_t index)
+{
+    return array != nullptr && index >= 0 && index < array->Length() ? array->Elements()[index] : nullptr;
+}

@@ -1,3 +1,4 @@
+#include "Game/Analysis/AnalysisAnswerButtons.h"
 #include "Game/Analysis/AnalysisUI.h"
 #include "Game/Analysis/CelManager.h"
 #include "Game/Shell/AchievementsButtonKillOnAmazon.h"
@@ -47,6 +48,7 @@ void LinkGameShellClasses()
     lintra::KeepLinked(&GameManager::instance,
                        &ConfigParams::cctor,
                        &CelManager::instance,
+                       &btnAnswer_1Event::OnClick,
                        &NotificationsManager::_instance,
                        &RunTimeProfiler::Quality,
                        &CSVReader::instance,

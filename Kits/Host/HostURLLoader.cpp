@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 namespace
 {
@@ -66,6 +68,11 @@ std::string TrimSpaces(const std::string& text)
     return text.substr(begin, end - begin);
 }
 
+double SystemSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 bool HasLineBreak(const std::string& text)
 {
     return text.find_first_of("\r\n") != std::string::npos || text.find('\0') != std::string::npos;
@@ -98,6 +105,14 @@ struct HostURLConnection
     HostURLResponseBody body;
     HostURLHeaderBlock headers;
     bool responseSeen = false;
+    // The blank line that ends a header block was the last header line received: a response
+    // that ends before it is cut, not complete.
+    bool headerBlockEnded = false;
+    // Bytes received or sent so far, and when that count last changed.
+    uint64_t bytesMoved = 0;
+    uint64_t bytesMovedAtLastLook = 0;
+    double lastMovementTime = 0.0;
+    double stallTimeoutSeconds = 0.0;
     // Set when the transfer is ended on our side: an abort, an HTTP error, a buffer failure.
     bool stopped = false;
     bool shouldAbort = false;
@@ -173,6 +188,9 @@ struct HostURLConnection
     {
         HostURLConnection* self = static_cast<HostURLConnection*>(user);
         const size_t bytes = size * count;
+        self->bytesMoved += bytes;
+        const std::string_view line(buffer, bytes);
+        self->headerBlockEnded = line == "\r\n" || line == "\n";
         if (!self->isHTTP || self->responseSeen)
             return bytes;
         self->headers.AddLine(buffer, bytes);
@@ -185,6 +203,7 @@ struct HostURLConnection
         const size_t bytes = size * count;
         if (self->stopped)
             return 0;
+        self->bytesMoved += bytes;
         self->ReportResponse();
         if (self->stopped)
             return 0;
@@ -207,6 +226,7 @@ struct HostURLConnection
         HostURLConnection* self = static_cast<HostURLConnection*>(user);
         if (uploadTotal > 0 && uploadNow > 0 && static_cast<uint64_t>(uploadNow) != self->lastBytesSent)
         {
+            self->bytesMoved += static_cast<uint64_t>(uploadNow) - std::min(self->lastBytesSent, static_cast<uint64_t>(uploadNow));
             self->lastBytesSent = static_cast<uint64_t>(uploadNow);
             Event sent(EventKind::BodySent);
             sent.first = static_cast<uint64_t>(uploadNow);
@@ -220,6 +240,11 @@ struct HostURLConnection
     {
         if (stopped)
             return;
+        if (result == CURLE_OK && isHTTP && !headerBlockEnded)
+        {
+            Fail("The response ended inside its header block");
+            return;
+        }
         if (result == CURLE_OK)
         {
             ReportResponse();
@@ -234,6 +259,7 @@ struct HostURLConnection
 
 struct HostURLLoader::Impl
 {
+    double (*clock)() = &SystemSeconds;
     CURLM* multi = nullptr;
     std::vector<HostURLConnection*> connections;
     bool delivering = false;
@@ -283,10 +309,36 @@ struct HostURLLoader::Impl
         }
         connection->events.clear();
     }
+
+    // Ends the transfers under way during which nothing moved for their stall timeout.
+    void FailStalledTransfers()
+    {
+        const double now = clock();
+        for (HostURLConnection* connection : connections)
+        {
+            if (connection->stopped || connection->destroyed || connection->easy == nullptr)
+                continue;
+            if (connection->bytesMoved != connection->bytesMovedAtLastLook)
+            {
+                connection->bytesMovedAtLastLook = connection->bytesMoved;
+                connection->lastMovementTime = now;
+                continue;
+            }
+            if (now - connection->lastMovementTime < connection->stallTimeoutSeconds)
+                continue;
+            curl_multi_remove_handle(multi, connection->easy);
+            curl_easy_cleanup(connection->easy);
+            connection->easy = nullptr;
+            engineBusy = true;
+            connection->Fail("The request timed out");
+        }
+    }
 };
 
-HostURLLoader::HostURLLoader() : m_Impl(std::make_unique<Impl>())
+HostURLLoader::HostURLLoader(double (*clock)()) : m_Impl(std::make_unique<Impl>())
 {
+    if (clock != nullptr)
+        m_Impl->clock = clock;
     InitializeCurlOnce();
     m_Impl->multi = curl_multi_init();
 }
@@ -304,6 +356,8 @@ HostURLConnection* HostURLLoader::Start(const HostURLRequest& request, HostURLDe
     HostURLConnection* connection = new HostURLConnection();
     connection->delegate = delegate;
     connection->body.SetMaximumSize(request.maximumBodySize);
+    connection->stallTimeoutSeconds = request.stallTimeoutSeconds;
+    connection->lastMovementTime = m_Impl->clock();
     m_Impl->connections.push_back(connection);
 
     std::string user;
@@ -430,6 +484,7 @@ void HostURLLoader::Pump(int waitMilliseconds)
         if (connection != nullptr)
             connection->Complete(message->data.result);
     }
+    m_Impl->FailStalledTransfers();
 
     m_Impl->delivering = true;
     // Connections started from inside a delegate call are delivered on the next pump.

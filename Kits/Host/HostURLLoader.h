@@ -25,6 +25,9 @@ struct HostURLRequest
     std::vector<uint8_t> body;
     // The received bytes may not grow past this; a larger response fails the request.
     size_t maximumBodySize = SIZE_MAX;
+    // A request during which no byte moves either way for this long fails: a server that
+    // accepts and then stalls would otherwise keep it open for ever.
+    double stallTimeoutSeconds = 60.0;
 };
 
 // What a connection reports, always from inside HostURLLoader::Pump. After OnFinished or
@@ -52,7 +55,8 @@ struct HostURLConnection;
 class HostURLLoader
 {
 public:
-    HostURLLoader();
+    // The clock (seconds, monotonic) the stall timeouts are measured on; null for the system's.
+    explicit HostURLLoader(double (*clock)() = nullptr);
     ~HostURLLoader();
     HostURLLoader(const HostURLLoader&) = delete;
     HostURLLoader& operator=(const HostURLLoader&) = delete;

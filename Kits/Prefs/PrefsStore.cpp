@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -180,11 +181,29 @@ std::string PrefsStore::Unescape(const std::string& text)
     return plain;
 }
 
+void PrefsStore::RemoveStaleTemporaries() const
+{
+    // Flush writes "PlayerPrefs.txt.XXXXXX" and renames it over the save; a process ended between
+    // the two leaves it behind, once per killed save.
+    const std::string prefix = std::string(kFileName + 1) + ".";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder.empty() ? "/" : m_Folder, error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored))
+            std::filesystem::remove(entry.path(), ignored);
+    }
+}
+
 void PrefsStore::Open()
 {
     if (m_Opened)
         return;
     m_Opened = true;
+    RemoveStaleTemporaries();
     std::ifstream file(m_Path, std::ios::binary);
     if (!file)
         return;

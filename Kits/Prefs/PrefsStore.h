@@ -87,7 +87,9 @@ private:
         std::string text; // the value's text, unescaped
     };
 
+    // Reads the save once, first removing the temporaries of saves that never finished.
     void Open();
+    void RemoveStaleTemporaries() const;
     Entry* Find(const std::string& key);
     // The stored text of a key under the given type; null after storing the default when the key is
     // missing, or with a warning when it is stored under another type.

@@ -5,6 +5,13 @@
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Foundation/Utilities/PlatformServices.h"
 
+namespace
+{
+// No download the engine makes comes near this; an endless body stops here instead of
+// growing the player until the system ends it.
+constexpr size_t kMaximumResponseBytes = size_t{512} << 20;
+} // namespace
+
 iPhoneWWW::iPhoneWWW(const char* url, const void* postData, int postLength, const WWWHeaders& headers, bool forCache,
                      int cacheVersion, uint32_t crc)
     : WWW(forCache, cacheVersion, crc)
@@ -24,6 +31,7 @@ void iPhoneWWW::Start(const char* url, const void* postData, int postLength, con
     HostURLRequest request;
     request.url = url != nullptr ? url : "";
     request.headers.assign(headers.begin(), headers.end());
+    request.maximumBodySize = kMaximumResponseBytes;
     if (postData != nullptr && postLength > 0)
     {
         const uint8_t* bytes = static_cast<const uint8_t*>(postData);

@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/Utilities/MurmurHash2A.h"
 #include "Runtime/Gfx/GfxDevice.h"
 #include "Runtime/Gfx/RendererBatch.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Shaders/BuiltinShaderParamNames.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Shaders/Assets/Shader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace
@@ -137,7 +139,9 @@ void BaseRenderer::ApplyCustomProperties(Material& material, Shader& shader, int
         if (record.offset < 0 || record.offset > block.valueCount - size)
             continue;
         const float* value = block.values + record.offset;
-        if (record.rows == 1 && record.columns == 4)
+        if (record.isTexture)
+            material.SetTexture(record.nameID, DereferenceInstanceID(std::bit_cast<int32_t>(value[0])));
+        else if (record.rows == 1 && record.columns == 4)
             material.SetColor(record.nameID, ColorRGBAf(value[0], value[1], value[2], value[3]));
         else if (record.rows == 1 && record.columns == 1)
             material.SetFloat(record.nameID, value[0]);

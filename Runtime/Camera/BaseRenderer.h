@@ -63,6 +63,8 @@ struct CustomPropertyRecord
     uint8_t rows = 0;
     uint8_t columns = 0;
     int32_t offset = 0;
+    // The one value holds the bits of a texture's instance ID: the texture the property takes.
+    bool isTexture = false;
 };
 
 // Property values a renderer draws with instead of its material's. The storage belongs to

@@ -6,6 +6,7 @@
 #include "Modules/Animator/AnimatorModule.h"
 #include "Modules/Audio/AudioClasses.h"
 #include "Modules/Audio/AudioModule.h"
+#include "Modules/Navigation/Scene/NavigationClasses.h"
 #include "Modules/Network/NetworkModule.h"
 #include "Modules/Particles/ParticleClasses.h"
 #include "Modules/Physics/PhysicsClasses.h"
@@ -37,9 +38,10 @@ template <size_t Index>
 void AddBareClassCallbacks()
 {
     constexpr int32_t classID = kClassTable[Index].classID;
-    // The physics, terrain and UI modules register their own classes, the bare ones among them,
-    // in their own order.
-    constexpr bool registeredByModule = kClassTable[Index].module == ClassModule::Physics ||
+    // The navigation, physics, terrain and UI modules register their own classes, the bare ones
+    // among them, in their own order.
+    constexpr bool registeredByModule = kClassTable[Index].module == ClassModule::Navigation ||
+        kClassTable[Index].module == ClassModule::Physics ||
         kClassTable[Index].module == ClassModule::Physics2D || kClassTable[Index].module == ClassModule::Terrain ||
         kClassTable[Index].module == ClassModule::UI;
     if constexpr (classID != Object::kClassID && kIsBareClassID<classID> && !registeredByModule)
@@ -67,6 +69,7 @@ void RegisterAllClasses()
     RegisterFontClasses();
     RegisterIMGUIClasses();
     RegisterRendererClasses();
+    InstallNavigationModule();
     InstallAnimatorModule();
     RegisterParticleClasses();
     InstallPhysicsModule();

@@ -3,6 +3,7 @@
 #include "Kits/Lintra/LintraVersionStamp.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingBackend.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -206,12 +207,23 @@ ScriptingObject GetComponentByName(GameObject& gameObject, const char* name)
     }
     else
     {
-        // The last script component whose class carries the name.
+        // No script asset carries the name (none was made for a base class no object holds as
+        // such): the class of that name among the components' classes and their bases, so that
+        // a subclass's instance answers for its base, as it does once the base's asset exists.
         for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
         {
             MonoBehaviour* behaviour = ScriptComponentAt(gameObject, i);
-            if (behaviour != nullptr && behaviour->GetScriptClassName() == name)
-                klass = behaviour->GetScriptClass();
+            if (behaviour == nullptr)
+                continue;
+            for (ScriptingClass walk = behaviour->GetScriptClass(); walk != nullptr; walk = ScriptingClassGetParent(walk))
+            {
+                const char* className = ScriptingClassGetName(walk);
+                if (className != nullptr && std::strcmp(className, name) == 0)
+                {
+                    klass = walk;
+                    break;
+                }
+            }
         }
     }
     return FirstScriptInstanceOfClass(gameObject, klass);

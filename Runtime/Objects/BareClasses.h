@@ -6,12 +6,7 @@
 // object-model class; the script runtime names the bare classes below its TextAsset. Each line
 // goes when its class gets a definition of its own.
 
-using NavMeshLayers = BareClass<126>;
 using NetworkView = BareClass<148>;
 using MasterServerInterface = BareClass<155>;
-using OffMeshLink = BareClass<191>;
 using Tree = BareClass<193>;
-using NavMesh = BareClass<194>;
-using NavMeshAgent = BareClass<195>;
-using NavMeshSettings = BareClass<196>;
 using NavMeshObstacle = BareClass<208>;

@@ -82,12 +82,35 @@ void LoadAwakeQueue::AwakeItems(int32_t group, AwakeMode mode)
     }
 }
 
+void LoadAwakeQueue::SortScriptsByExecutionOrder(TiedScripts ties)
+{
+    DynamicArray<Item>& scripts = m_Groups[kScriptsGroup];
+    // The orders are looked up once, not once per comparison.
+    std::vector<std::pair<int32_t, Item>> ordered;
+    ordered.reserve(scripts.size());
+    for (const Item& item : scripts)
+        ordered.emplace_back(GetScriptExecutionOrder(item.instanceID), item);
+    std::sort(ordered.begin(), ordered.end(), [ties](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return ties == TiedScripts::HigherIDFirst ? a.second.instanceID > b.second.instanceID
+                                                  : a.second.instanceID < b.second.instanceID;
+    });
+    for (size_t i = 0; i < ordered.size(); ++i)
+        scripts[i] = ordered[i].second;
+}
+
 void LoadAwakeQueue::AwakeGroup(int32_t group, AwakeMode mode)
 {
     assert(group >= 0 && group < kGroupCount);
     if (group < 0 || group >= kGroupCount)
         return;
-    SortGroupByInstanceID(group);
+    // A script's Awake runs in its execution order in a loaded scene as on activation; the
+    // scripts' assets, awakened in the groups before, give the orders.
+    if (group == kScriptsGroup)
+        SortScriptsByExecutionOrder(TiedScripts::LowerIDFirst);
+    else
+        SortGroupByInstanceID(group);
     AwakeItems(group, mode);
 }
 
@@ -102,21 +125,7 @@ void LoadAwakeQueue::AwakeAllForActivation(AwakeMode mode)
     for (int32_t group = 0; group < kGroupCount; ++group)
     {
         if (group == kScriptsGroup)
-        {
-            DynamicArray<Item>& scripts = m_Groups[group];
-            // The orders are looked up once, not once per comparison.
-            std::vector<std::pair<int32_t, Item>> ordered;
-            ordered.reserve(scripts.size());
-            for (const Item& item : scripts)
-                ordered.emplace_back(GetScriptExecutionOrder(item.instanceID), item);
-            std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
-                if (a.first != b.first)
-                    return a.first < b.first;
-                return a.second.instanceID > b.second.instanceID;
-            });
-            for (size_t i = 0; i < ordered.size(); ++i)
-                scripts[i] = ordered[i].second;
-        }
+            SortScriptsByExecutionOrder(TiedScripts::HigherIDFirst);
         AwakeItems(group, mode);
     }
 }

@@ -40,7 +40,8 @@ public:
     // The group a class goes to.
     static int32_t GroupOfClass(int32_t classID);
 
-    // Every group in order, each sorted by ascending instance ID first.
+    // Every group in order, each sorted by ascending instance ID first; scripts by execution
+    // order, then ascending instance ID.
     void AwakeAll(AwakeMode mode);
     void AwakeGroup(int32_t group, AwakeMode mode);
     // Every group in the order its items were added, scripts sorted by execution order.
@@ -54,7 +55,13 @@ public:
     friend void RegisterLoadedObjectIDs(LoadAwakeQueue& queue);
 
 private:
+    enum class TiedScripts
+    {
+        LowerIDFirst,
+        HigherIDFirst,
+    };
     void SortGroupByInstanceID(int32_t group);
+    void SortScriptsByExecutionOrder(TiedScripts ties);
     void AwakeItems(int32_t group, AwakeMode mode);
 
     DynamicArray<Item> m_Groups[kGroupCount];

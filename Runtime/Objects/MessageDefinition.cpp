@@ -16,6 +16,12 @@ MessageDefinition::MessageDefinition(const char* name_, int32_t options_, int32_
     g_MessageDefinitions->push_back(this);
 }
 
+MessageDefinition::~MessageDefinition()
+{
+    if (g_MessageDefinitions != nullptr)
+        g_MessageDefinitions->remove(this);
+}
+
 const MessageDefinitionList& GetMessageDefinitionList()
 {
     static const MessageDefinitionList s_Empty;

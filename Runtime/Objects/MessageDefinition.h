@@ -38,6 +38,11 @@ struct MessageDefinition
 {
     MessageDefinition(const char* name, int32_t options, int32_t parameterKind = kMessageParameterNone,
                       const char* scriptParameterType = nullptr);
+    // A definition that ends leaves the list, so the next message tables do not see it. Copies
+    // (the message table's records) are plain values that were never in the list.
+    ~MessageDefinition();
+    MessageDefinition(const MessageDefinition&) = default;
+    MessageDefinition& operator=(const MessageDefinition&) = default;
 
     const char* name;
     // Names the script enumeration or structure an integer parameter stands for.

@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Foundation/Utilities/StringUtility.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/PPtr.h"
@@ -10,6 +11,8 @@
 #include "Runtime/Player/WebFileReader.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace
@@ -32,6 +35,52 @@ bool AreBundleFileNames(const std::vector<WebFileEntry>& files)
     if (files.size() >= 2 && BundleNameStartsWith(files[1].name, kLevelFilePrefix))
         return true;
     return BundleNameStartsWith(files[0].name, "CustomAssetBundle") || BundleNameStartsWith(files[0].name, "CAB");
+}
+
+// True when `text` is `prefix`, one or more digits, then `suffix`.
+bool IsNumberedName(const std::string& text, const std::string& prefix, const std::string& suffix)
+{
+    if (text.size() <= prefix.size() + suffix.size() || text.compare(0, prefix.size(), prefix) != 0 ||
+        text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                       text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The player's own data files, which the persistent manager finds by these same names (ignoring
+// case): a bundle's file registered under one would be read in place of the player's scene or
+// assets.
+bool IsPlayerDataFileName(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return name == "maindata" || name == "resources.assets" || IsNumberedName(name, "level", "") ||
+           IsNumberedName(name, "sharedassets", ".assets");
+}
+
+// Why a container's file names cannot be registered as they stand; empty when they can.
+std::string RefusedBundleFileName(const std::vector<WebFileEntry>& files, const std::string& bundleName)
+{
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        const std::string& name = files[i].name;
+        // Paths name the built-in resource files and the files beside the data.
+        if (name.find_first_of("/\\") != std::string::npos)
+            return FormatString("The asset bundle '%s' can't be loaded because its file '%s' names a path.",
+                                bundleName.c_str(), name.c_str());
+        if (IsPlayerDataFileName(name))
+            return FormatString("The asset bundle '%s' can't be loaded because its file '%s' has the name of a "
+                                "player data file.",
+                                bundleName.c_str(), name.c_str());
+        for (size_t earlier = 0; earlier < i; ++earlier)
+        {
+            if (StrICmp(files[earlier].name.c_str(), name.c_str()) == 0)
+                return FormatString("The asset bundle '%s' can't be loaded because it holds the file '%s' twice.",
+                                    bundleName.c_str(), name.c_str());
+        }
+    }
+    return std::string();
 }
 
 void ReportBundleError(const std::string& message)
@@ -65,6 +114,12 @@ AssetBundle* OpenAssetBundle(WebFileReader* reader, const char* name, bool check
     }
 
     const std::string bundleName = name != nullptr ? name : "";
+    const std::string refusal = RefusedBundleFileName(files, bundleName);
+    if (!refusal.empty())
+    {
+        ReportBundleError(refusal);
+        return nullptr;
+    }
     PersistentManager& manager = GetPersistentManager();
     manager.Lock();
     for (const WebFileEntry& file : files)
@@ -81,8 +136,7 @@ AssetBundle* OpenAssetBundle(WebFileReader* reader, const char* name, bool check
     uint8_t* const* blocks = stream->GetBlockTable();
     for (size_t i = 0; i < files.size(); ++i)
     {
-        // A name listed twice in one container counts as a file that cannot be read.
-        if (files[i].blocks == nullptr || manager.IsStreamOpen(files[i].name) ||
+        if (files[i].blocks == nullptr ||
             !manager.LoadMemoryFile(files[i].name, blocks, files[i].start, static_cast<int32_t>(files[i].end)))
         {
             // What this attempt registered goes again, so a later download of the same files is

@@ -609,7 +609,8 @@ void ApplyCustomPropertiesToDevice(const CustomPropertyBlock& block)
     {
         const CustomPropertyRecord& record = block.records[i];
         const int32_t size = record.rows * record.columns;
-        if (size <= 0 || record.offset < 0 || record.offset > block.valueCount - size)
+        // A texture reaches the draw through the material the pass applies (ApplyCustomProperties).
+        if (record.isTexture || size <= 0 || record.offset < 0 || record.offset > block.valueCount - size)
             continue;
         descriptors.push_back(static_cast<uint32_t>(record.nameID));
         descriptors.push_back(static_cast<uint32_t>(record.rows) << 8 | record.columns);

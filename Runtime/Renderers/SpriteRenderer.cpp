@@ -13,6 +13,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 KESTO_IMPLEMENT_OBJECT_TRANSFERS(SpriteRenderer)
@@ -23,12 +24,13 @@ int32_t g_DefaultMaterialID = 0;
 SpriteRendererAnimationBinding* g_AnimationBinding = nullptr;
 
 // Stores `count` floats under the name in the renderer's own values, in place when a record of
-// that name and size exists, else as a new record.
-void StoreRendererValues(RendererPropertyStorage& storage, int32_t nameID, const float* values, uint8_t count)
+// that name, size and kind exists, else as a new record.
+void StoreRendererValues(RendererPropertyStorage& storage, int32_t nameID, const float* values, uint8_t count,
+                         bool isTexture = false)
 {
     for (const CustomPropertyRecord& record : storage.records)
     {
-        if (record.nameID == nameID && record.rows == 1 && record.columns == count)
+        if (record.nameID == nameID && record.rows == 1 && record.columns == count && record.isTexture == isTexture)
         {
             std::copy(values, values + count, storage.values.begin() + record.offset);
             return;
@@ -38,6 +40,7 @@ void StoreRendererValues(RendererPropertyStorage& storage, int32_t nameID, const
     record.nameID = nameID;
     record.rows = 1;
     record.columns = count;
+    record.isTexture = isTexture;
     record.offset = static_cast<int32_t>(storage.values.size());
     storage.records.push_back(record);
     storage.values.insert(storage.values.end(), values, values + count);
@@ -174,11 +177,11 @@ void SpriteRenderer::UpdateTextureProperties()
     m_TextureProperties->SetTexture(mainTex, TextureDimension::Tex2D, textureID);
     m_TextureProperties->SetVector(texelSizeName, texelSize);
 
-    // The renderer's own values carry both too, so that batching and the device tell sprites
-    // of different textures apart.
+    // The renderer's own values carry both too: the pass draws with the sprite's texture, and
+    // batching tells sprites of different textures apart.
     RendererPropertyStorage& storage = GetOrCreatePropertyBlock();
-    const float textureValue = static_cast<float>(textureID);
-    StoreRendererValues(storage, mainTex, &textureValue, 1);
+    const float textureValue = std::bit_cast<float>(texture != nullptr ? texture->GetInstanceID() : 0);
+    StoreRendererValues(storage, mainTex, &textureValue, 1, true);
     StoreRendererValues(storage, texelSizeName, texelSize, 4);
     CommitPropertyBlock();
 }

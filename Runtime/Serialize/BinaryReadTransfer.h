@@ -212,7 +212,13 @@ private:
             if (reinterpret_cast<uintptr_t>(data) % alignof(T) == 0)
                 array.AttachExternal(reinterpret_cast<T*>(data), reinterpret_cast<T*>(data) + count);
             else
-                array.AssignRange(reinterpret_cast<const T*>(data), reinterpret_cast<const T*>(data) + count);
+            {
+                // Copied as bytes: the image's data is not aligned for T here.
+                array.Clear();
+                array.ResizeUninitialized(count, false);
+                if (array.size() == count && count != 0)
+                    CopyArrayBytes(array.data(), data, static_cast<size_t>(count) * sizeof(T));
+            }
             (void)image;
         }
         else

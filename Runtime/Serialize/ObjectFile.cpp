@@ -121,6 +121,7 @@ bool PassesVersionCheck(const std::string& version)
 struct PathIDLess
 {
     bool operator()(const ObjectTableEntry& entry, int32_t pathID) const { return entry.pathID < pathID; }
+    bool operator()(const ObjectTableEntry& a, const ObjectTableEntry& b) const { return a.pathID < b.pathID; }
 };
 } // namespace
 
@@ -325,6 +326,21 @@ bool ObjectFile::ReadMetadata(const uint8_t* metadata, uint64_t size, uint64_t d
         if (entry.classID == kReplacedClassID)
             entry.classID = kReplacementClassID;
         m_Objects.push_back(entry);
+    }
+    // Lookups search the table by path ID. A written table is in ascending order; a second
+    // object under one path ID would be read beside the first and never be unloaded.
+    if (!std::is_sorted(m_Objects.begin(), m_Objects.end(), PathIDLess{}))
+        std::stable_sort(m_Objects.begin(), m_Objects.end(), PathIDLess{});
+    const auto duplicate = std::adjacent_find(m_Objects.begin(), m_Objects.end(),
+                                              [](const ObjectTableEntry& a, const ObjectTableEntry& b) {
+                                                  return a.pathID == b.pathID;
+                                              });
+    if (duplicate != m_Objects.end())
+    {
+        ReportError(FormatString("The file '%s' lists path ID %d more than once in its object table.",
+                                 m_Reader->GetPathName().c_str(), duplicate->pathID));
+        m_Objects.clear();
+        return false;
     }
 
     if (typeTreeCount == 0 && !m_Objects.empty() && (m_Options & kSerializedFileBuiltinResources) == 0 &&

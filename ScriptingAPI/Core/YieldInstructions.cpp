@@ -1,6 +1,7 @@
 #include "ScriptingAPI/Core/YieldInstructions.h"
 
 #include "Kits/Lintra/LintraException.h"
+#include "Kits/Lintra/LintraHeap.h"
 #include "ScriptingAPI/Core/InternalCallBinding.h"
 
 namespace KestoEngine
@@ -44,6 +45,13 @@ void WaitForSeconds::ctor(float seconds)
 {
     YieldInstruction::ctor();
     m_Seconds = seconds;
+}
+
+WaitForSeconds* WaitForSeconds::New(float seconds)
+{
+    auto* wait = lintra::New<WaitForSeconds>(&lintra::ClassStorage<WaitForSeconds>());
+    wait->ctor(seconds);
+    return wait;
 }
 
 void WaitForFixedUpdate::ctor()

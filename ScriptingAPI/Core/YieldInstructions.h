@@ -19,6 +19,8 @@ struct WaitForSeconds : YieldInstruction
     LINTRA_OBJECT(WaitForSeconds, YieldInstruction)
     float m_Seconds;
     void ctor(float seconds);
+    // `new WaitForSeconds(seconds)`, as a coroutine yields it.
+    static WaitForSeconds* New(float seconds);
 };
 
 struct WaitForFixedUpdate : YieldInstruction

@@ -48,14 +48,18 @@ LINTRA_END()
 
 namespace
 {
+// Made once, as the managed runtime keeps a literal: scripts read and write a material's colour
+// every frame, and each use would otherwise leave a new text behind.
 lintra::String* ColorPropertyName()
 {
-    return lintra::NewStringUTF8("_Color");
+    static lintra::String* const s_Name = lintra::NewStringUTF8("_Color");
+    return s_Name;
 }
 
 lintra::String* MainTexturePropertyName()
 {
-    return lintra::NewStringUTF8("_MainTex");
+    static lintra::String* const s_Name = lintra::NewStringUTF8("_MainTex");
+    return s_Name;
 }
 } // namespace
 

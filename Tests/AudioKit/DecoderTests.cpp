@@ -152,7 +152,8 @@ TEST_F(KitSystemTest, AStreamReadsThroughTheOwnersFileCallbacks)
     {
         size_t position = 0;
     };
-    static int s_Closed = 0;
+    static int s_Closed;
+    s_Closed = 0;
     CreateSoundExInfo info;
     info.useropen = [](const char*, int, unsigned* size, void** handle, void**) {
         *size = static_cast<unsigned>(s_Bytes.size());

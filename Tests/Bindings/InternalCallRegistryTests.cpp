@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 namespace InternalCallRegistryTests
@@ -64,14 +66,18 @@ TEST(InternalCallRegistry, AnUnregisteredCallRaisesAndStaysUnbound)
 {
     using Function = int32_t (*)(int32_t);
     Function cache = nullptr;
-    const char* signature = "KestoTest.Calls::Later(System.Int32)";
-    const scriptmath::Raised raised = RaisedBy([&] { KestoEngine::BindInternalCall(cache, signature)(1); });
+    // The registry lives as long as the process: each run of the test names a call of its own.
+    static int s_Run = 0;
+    const std::string name = "KestoTest.Calls::Later" + std::to_string(++s_Run);
+    const std::string signature = name + "(System.Int32)";
+    const scriptmath::Raised raised =
+        RaisedBy([&] { KestoEngine::BindInternalCall(cache, signature.c_str())(1); });
     EXPECT_EQ(raised.className, "System.MissingMethodException");
     EXPECT_EQ(raised.message, signature);
     EXPECT_EQ(cache, nullptr);
 
-    RegisterInternalCall("KestoTest.Calls::Later", &SecondAnswer);
-    EXPECT_EQ(KestoEngine::BindInternalCall(cache, signature)(1), 3);
+    RegisterInternalCall(name.c_str(), &SecondAnswer);
+    EXPECT_EQ(KestoEngine::BindInternalCall(cache, signature.c_str())(1), 3);
     EXPECT_EQ(cache, &SecondAnswer);
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace render_node_tests
@@ -122,6 +123,28 @@ TEST(BaseRenderer, CustomPropertiesSetOnlyWellShapedValuesTheSubshaderReads)
         EXPECT_FLOAT_EQ(applied.a, row.color.a);
         EXPECT_FLOAT_EQ(material->GetFloat(cutoff), row.cutoff);
     }
+}
+
+// A texture record names its texture by instance ID: the material the pass applies takes it,
+// as a sprite renderer's material takes the sprite's texture.
+TEST(BaseRenderer, ATextureRecordPutsItsTextureOnTheMaterial)
+{
+    MadeObjects objects;
+    Shader* shader = objects.Make<Shader>();
+    shader->SetDefinition(ShaderTestShaders::TintedTexture());
+    const int32_t mainTex = FastPropertyName::FromString("_MainTex");
+    shader->GetSubShader(0).propertyIDs = {mainTex};
+    Texture2D* texture = objects.Make<Texture2D>();
+    Material* material = objects.Make<Material>();
+    material->SetShader(shader);
+    CustomPropertyRecord record{mainTex, 1, 1, 0};
+    record.isTexture = true;
+    const float value = std::bit_cast<float>(texture->GetInstanceID());
+    const CustomPropertyBlock block{&record, 1, &value, 1};
+    TestRenderer renderer;
+    renderer.SetCustomProperties(&block);
+    renderer.ApplyCustomProperties(*material, *shader, 0);
+    EXPECT_EQ(material->GetTexture(mainTex), texture);
 }
 
 // Without a device textures have no device texture; each stand-in's is its instance ID.

@@ -44,15 +44,21 @@ void Replace(const std::filesystem::path& path, const std::string& from, const s
 }
 
 // ":<line>: " of the first line of the file that holds `text`, plus `after` lines.
-std::string LineOf(const std::filesystem::path& path, const std::string& text, int after = 0)
+// The number of the first line holding the text (plus `after`).
+int LineNumberOf(const std::filesystem::path& path, const std::string& text, int after = 0)
 {
     std::istringstream lines(ReadAll(path));
     int number = 1;
     for (std::string line; std::getline(lines, line); ++number)
         if (line.find(text) != std::string::npos)
-            return ":" + std::to_string(number + after) + ": ";
+            return number + after;
     ADD_FAILURE() << text << " in " << path;
-    return ":0: ";
+    return 0;
+}
+
+std::string LineOf(const std::filesystem::path& path, const std::string& text, int after = 0)
+{
+    return ":" + std::to_string(LineNumberOf(path, text, after)) + ": ";
 }
 
 // The numbers of the lines holding `text`.
@@ -104,6 +110,7 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
         std::string message;
     };
     const std::string reversi = (scenes / "Reversi-NewUI.scene").generic_string();
+    const std::string analysis = (scenes / "Analysis.scene").generic_string();
     const std::string start = (scenes / "Start.scene").generic_string();
     const std::string resources = (data / "Resources.txt").generic_string();
     const std::string art = (data / "Art").generic_string();
@@ -117,7 +124,7 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
          [&] {
              // Every use, in the order the linter reads the files.
              std::string lines;
-             for (const std::string& file : {start, reversi, resources})
+             for (const std::string& file : {start, analysis, reversi, resources})
                  for (int line : LinesOf(file, "set pressedSprite \"button-frame-pressed\""))
                      lines += "kesto-content: lint: " + file + ":" + std::to_string(line) +
                               ": sprite \"button-frame-pressed\" is not in the GUI atlas\n";
@@ -125,7 +132,7 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
          }()},
         {[&] { Replace(data / "Resources.txt", "material \"ReversiSadQuibs/giantQuibMat3\"", "# "); },
          "kesto-content: lint: no resource material \"ReversiSadQuibs/giantQuibMat3\"\n"
-         "kesto-content: lint: " + art + "/Textures.txt" + LineOf(data / "Art/Textures.txt", "\"ReversiSadQuibs/giantQuibMat3\"") + "texture of no resource material \"ReversiSadQuibs/giantQuibMat3\"\n"},
+         "kesto-content: lint: " + art + "/Textures.txt" + LineOf(data / "Art/Textures.txt", "\"ReversiSadQuibs/giantQuibMat3\"") + "texture of no resource material or sprite \"ReversiSadQuibs/giantQuibMat3\"\n"},
         // The art: a drawing that does not parse, a colour the palette lacks, an element a sheet
         // lacks, a sprite too large for the atlas.
         {[&] { Replace(data / "Art/GUI/Icons.svg", "<g id=\"clock\" transform=\"translate(320 0)\">", "<g id=\"clock\""); },
@@ -171,11 +178,15 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5", "position 3.5 two -3.5"); },
          "kesto-content: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5") + "\"two\" is not a number\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "object AIController\n", "object GameplayController\n"); },
-         "kesto-content: " + reversi + ":31: duplicate object \"GameplayController\" (first on line 25)\n"},
+         "kesto-content: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "object GameplayController") +
+             "duplicate object \"GameplayController\" (first on line " +
+             std::to_string(LineNumberOf(scenes / "Reversi-NewUI.scene", "object AIController")) + ")\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "set go_boardBG BoardBG", "set go_boardBG BoardBG SurroundBG"); },
-         "kesto-content: " + reversi + ":15: field \"go_boardBG\" takes one value, not 2\n"},
+         "kesto-content: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "set go_boardBG") +
+             "field \"go_boardBG\" takes one value, not 2\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "set Tutorial2Moves \"5 3\" \"3 5\"", "set Tutorial2Moves \"5 3\" \"3\""); },
-         "kesto-content: " + reversi + ":42: field \"Tutorial2Moves\" takes two numbers (\"x y\"), not \"3\"\n"},
+         "kesto-content: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "set Tutorial2Moves") +
+             "field \"Tutorial2Moves\" takes two numbers (\"x y\"), not \"3\"\n"},
         {[&] { Replace(scenes / "Start.scene", "set m_audioClip \"Music/Start\"", "set m_audioClip \"Music/Begin\""); },
          "kesto-content: " + start + LineOf(scenes / "Start.scene", "set m_audioClip \"Music/Start\"") + "field \"m_audioClip\" names no resource \"Music/Begin\" of class AudioClip\n"},
         {[&] { Replace(data / "Audio/Start.sound", "note marimba G5 0 0.28", "note marimba H5 0 0.28"); },

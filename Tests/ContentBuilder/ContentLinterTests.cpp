@@ -36,6 +36,9 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"PopUpController", "kill"},                   {"StartAudio", "PlayButtonSound"},
         {"FaceBookConnectController", "buttonClicked"}, {"ShareAppPopupManager", "popUpDissmissedByUserYES"},
         {"ShareAppPopupManager", "popUpDissmissedByUserNO"}, {"PopUpChild", "KillitWithFire"},
+        {"AnalysisUI", "GoBackOneScreen"},             {"AnalysisUI", "OpenHelp"},
+        {"AnalysisUI", "CloseHelp"},                   {"AnalysisUI", "AnalyseAgain"},
+        {"AnalysisUI", "OnOooopsError"},
     };
     return kBound.count({className, method}) != 0;
 }
@@ -97,7 +100,7 @@ TEST(ContentLinter, EachMissingNameIsReportedByName)
          },
          at("REVERSIforty") + "has its English text copied into every other language"},
         {[&](Content::ContentSources& s) { s.art.textures.push_back({"ReversiTiles/lava", {"Board/Tiles.svg", "gold"}, 8, 8, 99}); },
-         s0.art.folder + "/Textures.txt:99: texture of no resource material \"ReversiTiles/lava\""},
+         s0.art.folder + "/Textures.txt:99: texture of no resource material or sprite \"ReversiTiles/lava\""},
         {[](Content::ContentSources& s) { EraseIf(s.tags, [](const auto& x) { return x == "ManagerTag"; }); },
          "tag \"ManagerTag\" is not in the build"},
         {[](Content::ContentSources& s) { s.sceneNames.push_back("Reversi"); }, "scene \"Reversi\" must not be in the build"},

@@ -1,5 +1,6 @@
 #include "Kits/Host/HostGLContext.h"
 #include "Kits/Host/HostPNGWriter.h"
+#include "Tests/Support/HeadlessGLES.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ class HostGLContextTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        if (HostGLDisplayMissing())
             GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
     }
     void TearDown() override { HostGLSetRefusedContextVersion(0); }

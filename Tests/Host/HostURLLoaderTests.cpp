@@ -244,6 +244,9 @@ TEST_F(HostURLLoaderTest, BrokenServersEndTheRequestWithAnError)
         "garbage that is no HTTP\r\n\r\n",
         "",
         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nnot hex\r\n",
+        // Cut inside the header block, before and after a whole field line.
+        "HTTP/1.1 200 OK\r\nContent-Le",
+        "HTTP/1.1 200 OK\r\nX-Field: 1\r\n",
     };
     for (const std::string& answer : answers)
     {
@@ -335,6 +338,48 @@ TEST_F(HostURLLoaderTest, AbortStopsAtTheNextArrivalOfData)
     EXPECT_EQ(delegate.calls, (std::vector<std::string>{"response 200 30", "data 10 30", "data 20 30"}));
     EXPECT_EQ(HostURLGetLength(connection), 20u);
     m_Loader.Destroy(connection);
+}
+
+double g_FakeSeconds = 0.0;
+double FakeClock()
+{
+    return g_FakeSeconds;
+}
+
+TEST(HostURLLoaderStall, ARequestDuringWhichNothingMovesForItsTimeoutFails)
+{
+    for (const bool sendsHeaders : {false, true})
+    {
+        SCOPED_TRACE(sendsHeaders ? "stalls in the body" : "stalls before answering");
+        LocalHTTPServer server([&](const LocalHTTPRequest&, LocalHTTPReply& reply) {
+            if (sendsHeaders)
+                reply.Send("HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\nfirst");
+            reply.WaitForGate();
+        });
+        g_FakeSeconds = 100.0;
+        HostURLLoader loader(&FakeClock);
+        RecordingDelegate delegate;
+        HostURLRequest request;
+        request.url = server.URL("/stall");
+        request.stallTimeoutSeconds = 30.0;
+        HostURLConnection* connection = loader.Start(request, &delegate);
+        // The request reaches the server and what it sends arrives; then nothing moves.
+        for (int round = 0; round < 1000 && server.GetRequestCount() == 0; ++round)
+            loader.Pump(10);
+        for (int round = 0; round < 1000 && sendsHeaders && !delegate.HasCall("data"); ++round)
+            loader.Pump(10);
+        g_FakeSeconds += 29.0;
+        loader.Pump(0);
+        loader.Pump(0);
+        EXPECT_FALSE(delegate.ended);
+        g_FakeSeconds += 2.0;
+        loader.Pump(0);
+        ASSERT_TRUE(delegate.ended);
+        EXPECT_EQ(delegate.failure, "The request timed out");
+        EXPECT_FALSE(delegate.HasCall("finished"));
+        server.OpenGate();
+        loader.Destroy(connection);
+    }
 }
 
 TEST_F(HostURLLoaderTest, DestroyFromInsideADelegateCallStopsFurtherCalls)

@@ -7,6 +7,7 @@
 #include "Kits/Host/HostView.h"
 #include "Kits/Host/HostViewController.h"
 #include "Kits/Host/HostWindow.h"
+#include "Tests/Support/HeadlessGLES.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ TEST(HostViews, BoundsChangesAskForLayoutAndRotationsFollowTheDevice)
 
 TEST(HostGLLayers, DrawableTakesTheLayersSizeAndFormatAndPresentKeepsIt)
 {
-    if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+    if (HostGLDisplayMissing())
         GTEST_SKIP() << HostGLLastError();
     HostGLContext* context = HostGLCreateContext(3, nullptr);
     ASSERT_NE(context, nullptr);

@@ -116,6 +116,8 @@ TEST(GUIDrawnFrame, TheRepaintDrawsAWindowWithAButtonALabelAndAClippedGroup)
         const float background[4] = {0.1f, 0.2f, 0.3f, 1.0f};
         device->Clear(kGfxClearColor | kGfxClearDepth, background, 1.0f, 0);
         GUIState& state = GetGUIState();
+        // Windows keep their rectangles between passes; another test's window 7 is not this one's.
+        state.windows.Clear();
         EventRecord repaint;
         repaint.type = EventType::Repaint;
         repaint.mousePositionX = repaint.mousePositionY = -100.0f;

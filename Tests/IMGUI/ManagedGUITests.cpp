@@ -137,6 +137,8 @@ protected:
         ForgetBuiltinGUISkin();
         GetGUIState().hotControl = 0;
         GetGUIState().color = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+        // Windows keep their rectangles between passes; another test's window 7 is not this one's.
+        GetGUIState().windows.Clear();
         GetCameraRegistry().SetWindowRect(Rectf(0.0f, 0.0f, kWidth, kHeight));
         SetScreenSizeAndOrientation(kWidth, kHeight, ScreenOrientation::Portrait);
         GetInputEventQueue().Clear();

@@ -106,58 +106,64 @@ TEST(LintraHeap, NativeMemoryIsNotARootButAGCHandleInItIs)
     delete records;
 }
 
-// A static holds one array, so a single stale word pointing at it keeps every holder: the
-// clearing is tried in a few rounds of fresh objects, one of which must see most of them go.
+// A static holds one array, and a stale word pointing at that array would keep every holder;
+// so the holders are let go of one by one (their array entries cleared) and the static then
+// cleared: each holder is afterwards reachable only through a stale word of its own, if any.
 TEST(LintraHeap, StaticFieldsAndManagedReferencesAreRoots)
 {
-    auto round = [] {
-        std::vector<uint32_t> viaStatic(kObjectCount), viaField(kObjectCount);
-        OnThrowawayThread([&] {
-            ArrayOf<Object*>* holders = NewArrayOf<Object*>(&ClassStorage<Object>(), kObjectCount);
-            Holder::s_Static = holders;
-            for (int i = 0; i < kObjectCount; ++i)
-            {
-                Holder* holder = New<Holder>(&ClassStorage<Holder>());
-                holder->first = NewObject(&ClassStorage<Reported>());
-                holders->Elements()[i] = holder;
-                viaStatic[i] = GCHandleNew(holder, GCHandleKind::Weak);
-                viaField[i] = GCHandleNew(holder->first, GCHandleKind::Weak);
-            }
-        });
-        CollectGarbage();
+    std::vector<uint32_t> viaStatic(kObjectCount), viaField(kObjectCount);
+    OnThrowawayThread([&] {
+        ArrayOf<Object*>* holders = NewArrayOf<Object*>(&ClassStorage<Object>(), kObjectCount);
+        Holder::s_Static = holders;
         for (int i = 0; i < kObjectCount; ++i)
         {
-            EXPECT_TRUE(IsAlive(viaStatic[i]));
-            EXPECT_TRUE(IsAlive(viaField[i]));
+            Holder* holder = New<Holder>(&ClassStorage<Holder>());
+            holder->first = NewObject(&ClassStorage<Reported>());
+            holders->Elements()[i] = holder;
+            viaStatic[i] = GCHandleNew(holder, GCHandleKind::Weak);
+            viaField[i] = GCHandleNew(holder->first, GCHandleKind::Weak);
         }
+    });
+    CollectGarbage();
+    for (int i = 0; i < kObjectCount; ++i)
+    {
+        EXPECT_TRUE(IsAlive(viaStatic[i])) << "a static field keeps its array and what the array holds";
+        EXPECT_TRUE(IsAlive(viaField[i])) << "a managed reference keeps its target";
+    }
+    OnThrowawayThread([] {
+        auto* holders = static_cast<ArrayOf<Object*>*>(Holder::s_Static);
+        for (int i = 0; i < kObjectCount; ++i)
+            holders->Elements()[i] = nullptr;
         Holder::s_Static = nullptr;
-        CollectOnThrowawayThread();
-        int collected = 0;
-        for (int i = 0; i < kObjectCount; ++i)
-        {
-            collected += IsAlive(viaField[i]) ? 0 : 1;
-            GCHandleFree(viaStatic[i]);
-            GCHandleFree(viaField[i]);
-        }
-        return collected;
-    };
+    });
+    CollectOnThrowawayThread();
     int collected = 0;
-    for (int attempt = 0; attempt < 4 && collected < kObjectCount / 2; ++attempt)
-        collected = round();
+    for (int i = 0; i < kObjectCount; ++i)
+    {
+        collected += IsAlive(viaField[i]) ? 0 : 1;
+        GCHandleFree(viaStatic[i]);
+        GCHandleFree(viaField[i]);
+    }
     EXPECT_GE(collected, kObjectCount / 2) << "objects reachable only from a cleared static are collected";
 }
 
-// Finalizers wait for the main thread: a collection only queues them.
+// Finalizers wait for the main thread: a collection only queues them. Many objects, as above,
+// since a stale word may keep any one of them.
 TEST(LintraHeap, FinalizersRunOnlyWhenAskedOnTheCallingThread)
 {
     RunPendingFinalizers();
     const int before = Finalizable::s_Finalized.load();
-    OnThrowawayThread([] { NewObject(&ClassStorage<Finalizable>()); });
-    CollectGarbage();
+    const int offMainBefore = Finalizable::s_FinalizedOffMainThread.load();
+    OnThrowawayThread([] {
+        for (int i = 0; i < kObjectCount; ++i)
+            NewObject(&ClassStorage<Finalizable>());
+    });
+    CollectOnThrowawayThread();
     EXPECT_EQ(Finalizable::s_Finalized.load(), before) << "no finalizer runs inside a collection";
     EXPECT_TRUE(HasPendingFinalizers());
-    EXPECT_GE(RunPendingFinalizers(), 1);
-    EXPECT_EQ(Finalizable::s_Finalized.load(), before + 1);
-    EXPECT_TRUE(Finalizable::s_FinalizedOnMainThread.load());
+    const int ran = RunPendingFinalizers();
+    EXPECT_GE(ran, kObjectCount / 2);
+    EXPECT_EQ(Finalizable::s_Finalized.load(), before + ran);
+    EXPECT_EQ(Finalizable::s_FinalizedOffMainThread.load(), offMainBefore);
     EXPECT_EQ(RunPendingFinalizers(), 0);
 }

@@ -7,7 +7,7 @@ namespace lintratest
 int32_t DerivedScript::s_Count = 0;
 lintra::Object* DerivedScript::s_Root = nullptr;
 std::atomic<int> Finalizable::s_Finalized{0};
-std::atomic<bool> Finalizable::s_FinalizedOnMainThread{false};
+std::atomic<int> Finalizable::s_FinalizedOffMainThread{0};
 lintra::Object* Holder::s_Static = nullptr;
 
 void DerivedScript::StaticConstructor()
@@ -17,7 +17,8 @@ void DerivedScript::StaticConstructor()
 
 void Finalizable::Finalize()
 {
-    s_FinalizedOnMainThread = IsMainThread();
+    if (!IsMainThread())
+        ++s_FinalizedOffMainThread;
     ++s_Finalized;
 }
 

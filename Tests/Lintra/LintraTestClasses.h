@@ -53,7 +53,7 @@ struct Finalizable : lintra::Object
     LINTRA_OBJECT(Finalizable, lintra::Object)
     void Finalize() override;
     static std::atomic<int> s_Finalized;
-    static std::atomic<bool> s_FinalizedOnMainThread;
+    static std::atomic<int> s_FinalizedOffMainThread;
 };
 
 // The class the heap walk reports, and a holder of references.

@@ -45,6 +45,28 @@ TEST_F(BehaviourTest, UpdatesRunInExecutionOrderBuckets)
     EXPECT_EQ(TakeLog(), (Log{"Early.Update", "Late.Update", "Late.Update"}));
 }
 
+TEST_F(BehaviourTest, ActivatingAHierarchyAwakensItsScriptsInExecutionOrderWhateverTheirIDs)
+{
+    ScriptFor("LifeScript")->SetExecutionOrder(-100);
+    ScriptFor("QuietScript")->SetExecutionOrder(0);
+    // Either script on the first child, so either has the higher instance ID.
+    const std::pair<const char*, const char*> arrangements[] = {{"LifeScript", "QuietScript"},
+                                                                {"QuietScript", "LifeScript"}};
+    for (const auto& [firstScript, secondScript] : arrangements)
+    {
+        SCOPED_TRACE(firstScript);
+        GameObject* parent = MakeGameObject("Parent", nullptr, false);
+        AddScript(*MakeGameObject("First", parent), firstScript);
+        AddScript(*MakeGameObject("Second", parent), secondScript);
+        EXPECT_EQ(TakeLog(), Log{});
+        parent->SetActive(true);
+        const Log log = TakeLog();
+        ASSERT_EQ(log.size(), 3u);
+        EXPECT_EQ(log[0], "Life.Awake");
+        EXPECT_EQ(log[2], "Quiet.Awake");
+    }
+}
+
 TEST_F(BehaviourTest, ABehaviourCreatedDisabledGetsAwakeOnlyAndStartsWhenEnabled)
 {
     MonoBehaviour* behaviour = MakeScript("LifeScript", false);

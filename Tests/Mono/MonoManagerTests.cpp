@@ -210,7 +210,7 @@ TEST_F(MonoManagerTest, ClassIDTablesMapBothWaysWithNearestBaseFallback)
         {116, engineObject, 0},   // MonoManager: only the root has a twin
         {166, audioChorus, 166},  // found in the audio namespace
         {182, behaviour, 8},      // WindZone's namesake is no engine object: its base's
-        {195, behaviour, 8},      // NavMeshAgent has no twin in this build: Behaviour's
+        {208, behaviour, 8},      // NavMeshObstacle has no twin in this build: Behaviour's
     };
     for (const Case& c : cases)
     {

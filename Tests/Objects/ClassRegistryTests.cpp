@@ -157,7 +157,10 @@ TEST(ClassRegistry, CreationModesDecideRegistration)
 
 TEST(ClassRegistry, SecondCallbackEntryOfAnIDIsRefusedAndTheFirstStays)
 {
-    constexpr int32_t kUnusedClassID = 7;
+    // A callback entry stays for the process: each run of the test takes an ID no class uses.
+    static constexpr int32_t kUnusedIDs[] = {7, 14, 16, 22, 24, 31, 32, 34, 35, 36};
+    static size_t s_Run = 0;
+    const int32_t kUnusedClassID = kUnusedIDs[s_Run++ % std::size(kUnusedIDs)];
     static int s_Calls = 0;
     const ClassCallback first = [] { s_Calls += 1; };
     const ClassCallback second = [] { s_Calls += 10; };
@@ -166,12 +169,14 @@ TEST(ClassRegistry, SecondCallbackEntryOfAnIDIsRefusedAndTheFirstStays)
         ClassRegistry::AddClassCallbacks(kUnusedClassID, nullptr, first, nullptr, nullptr);
         EXPECT_FALSE(capture.Contains("already registered"));
         ClassRegistry::AddClassCallbacks(kUnusedClassID, nullptr, second, nullptr, nullptr);
-        EXPECT_TRUE(capture.Contains("ClassID: 7 is already registered. ClassID's have to be unique; the second "
+        EXPECT_TRUE(capture.Contains("ClassID: " + std::to_string(kUnusedClassID) +
+                                     " is already registered. ClassID's have to be unique; the second "
                                      "registration of this ID is refused"));
     }
     s_Calls = 0;
     ClassRegistry::RunInitializeClassCallbacks();
-    EXPECT_EQ(s_Calls, 1);
+    // Each run's first entry calls `first` once; `second` (10) never runs.
+    EXPECT_EQ(s_Calls, static_cast<int>(s_Run));
 }
 
 TEST(ClassRegistry, RegisteringALibraryClassAgainIsRefusedNamingIt)
@@ -225,16 +230,16 @@ TEST(ClassRegistry, AnUnlistedIDTakenByAnotherNameIsRefusedNamingBoth)
 
 TEST(ClassRegistry, BareClassesBelowALibraryClassTakeItsLayout)
 {
-    // NavMeshAgent stays bare until navigation lands; it is a behaviour.
-    static_assert(std::is_base_of_v<Behaviour, NavMeshAgent>);
+    // NavMeshObstacle stays bare until carving lands; it is a behaviour.
+    static_assert(std::is_base_of_v<Behaviour, NavMeshObstacle>);
     static_assert(std::is_base_of_v<TextAsset, Shader>);
     static_assert(std::is_base_of_v<TextAsset, CGProgram>);
-    Object* agent = ClassRegistry::CreateObject(NavMeshAgent::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
-    ASSERT_NE(agent, nullptr);
-    EXPECT_EQ(agent->GetClassID(), NavMeshAgent::kClassID);
-    EXPECT_NE(dynamic_cast<Behaviour*>(agent), nullptr);
-    EXPECT_EQ(ClassRegistry::FindClass(NavMeshAgent::kClassID)->instanceSize, static_cast<int32_t>(sizeof(NavMeshAgent)));
-    DeleteObject(agent);
+    Object* link = ClassRegistry::CreateObject(NavMeshObstacle::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetClassID(), NavMeshObstacle::kClassID);
+    EXPECT_NE(dynamic_cast<Behaviour*>(link), nullptr);
+    EXPECT_EQ(ClassRegistry::FindClass(NavMeshObstacle::kClassID)->instanceSize, static_cast<int32_t>(sizeof(NavMeshObstacle)));
+    DeleteObject(link);
 }
 
 TEST(ClassRegistry, ClassIDsOutsideTheMatrixAreRefused)
@@ -262,7 +267,7 @@ TEST(ClassRegistry, BareClassesSitInTheirBaseChain)
     static_assert(std::is_base_of_v<Transform, RectTransform>);
     static_assert(std::is_base_of_v<Component, Transform>);
     static_assert(std::is_base_of_v<EditorExtension, Component>);
-    static_assert(std::is_base_of_v<GameManager, NavMeshSettings>);
+    static_assert(std::is_base_of_v<GameManager, MasterServerInterface>);
     static_assert(!std::is_base_of_v<EditorExtension, GameManager>);
     static_assert(sizeof(BareClass<193>) == sizeof(Component));
     static_assert(BareClass<117>::kIsAbstract == false && BareClass<27>::kIsAbstract);

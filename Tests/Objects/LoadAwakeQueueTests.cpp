@@ -92,7 +92,7 @@ TEST(LoadAwakeQueue, AwakeAllGoesGroupByGroupInInstanceIDOrder)
         DeleteObject(object);
 }
 
-TEST(LoadAwakeQueue, ActivationSortsScriptsByExecutionOrderThenHigherIDFirst)
+TEST(LoadAwakeQueue, ScriptsAwakenInExecutionOrderTiedByHigherIDOnActivationAndLowerIDOnLoad)
 {
     g_Awakened.clear();
     g_ExecutionOrders.clear();
@@ -116,7 +116,8 @@ TEST(LoadAwakeQueue, ActivationSortsScriptsByExecutionOrderThenHigherIDFirst)
     for (Object* object : {first, early, last})
         load.Add(object);
     load.AwakeAll(AwakeMode::LoadedOnLoadingThread);
-    EXPECT_EQ(AwakenedIDs(), (std::vector<int32_t>{last->GetInstanceID(), early->GetInstanceID(),
+    // A load also puts order -100 first; among order 0 the lower instance ID first.
+    EXPECT_EQ(AwakenedIDs(), (std::vector<int32_t>{early->GetInstanceID(), last->GetInstanceID(),
                                                    first->GetInstanceID()}));
 
     SetScriptExecutionOrderFunction(nullptr);

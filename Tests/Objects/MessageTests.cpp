@@ -203,14 +203,14 @@ TEST(MessageDefinitions, IDsFollowByteOrderOfNamesAndSkipTheNoIDMessage)
 
 TEST(MessageDefinitions, ConflictingRedefinitionsAreReportedAndShareTheFirstID)
 {
-    // Definitions are static records that stay in the list for the process; these repeat
-    // engine names so that the number of IDs stays 60 for every other case.
-    static MessageDefinition s_OtherKind("OnTriggerEnter", kMessageSendToScripts, 53);
+    // These repeat engine names, so the number of IDs stays 60; they leave the definition list
+    // when the test ends, after its tables are gone.
+    MessageDefinition otherKind("OnTriggerEnter", kMessageSendToScripts, 53);
     static const char s_OtherTypeName[] = "NetworkPlayer";
-    static MessageDefinition s_OtherTypePointer("OnPlayerConnected", kMessageSendToScripts, kMessageParameterInt,
-                                                s_OtherTypeName);
-    static MessageDefinition s_OtherOptions("OnTriggerStay", kMessageOptionNone, 56);
-    static MessageDefinition s_Identical("OnTriggerExit", kMessageSendToScripts, 56);
+    MessageDefinition otherTypePointer("OnPlayerConnected", kMessageSendToScripts, kMessageParameterInt,
+                                       s_OtherTypeName);
+    MessageDefinition otherOptions("OnTriggerStay", kMessageOptionNone, 56);
+    MessageDefinition identical("OnTriggerExit", kMessageSendToScripts, 56);
 
     ConsoleCapture capture;
     CreateMessageTables();
@@ -222,10 +222,10 @@ TEST(MessageDefinitions, ConflictingRedefinitionsAreReportedAndShareTheFirstID)
     EXPECT_NE(text.find("There are conflicting options of the message: OnTriggerStay"), std::string::npos);
     EXPECT_EQ(text.find("OnTriggerExit"), std::string::npos);
     EXPECT_EQ(GetMessageHandlerTable()->GetMessageCount(), 60);
-    EXPECT_EQ(s_OtherKind.messageID, kOnTriggerEnter.messageID);
-    EXPECT_EQ(s_OtherTypePointer.messageID, kOnPlayerConnected.messageID);
-    EXPECT_EQ(s_OtherOptions.messageID, kOnTriggerStay.messageID);
-    EXPECT_EQ(s_Identical.messageID, kOnTriggerExit.messageID);
+    EXPECT_EQ(otherKind.messageID, kOnTriggerEnter.messageID);
+    EXPECT_EQ(otherTypePointer.messageID, kOnPlayerConnected.messageID);
+    EXPECT_EQ(otherOptions.messageID, kOnTriggerStay.messageID);
+    EXPECT_EQ(identical.messageID, kOnTriggerExit.messageID);
     // The first definition's kind stays the message's kind.
     EXPECT_EQ(GetMessageHandlerTable()->GetParameterKind(kOnTriggerEnter.messageID), 56);
     DestroyMessageTables();

@@ -12,12 +12,18 @@
 
 namespace
 {
-// A class still bare, so an asset with the name as its only field.
-constexpr int32_t kBareAssetClassID = 194; // NavMesh
+// An asset with the name as its only field.
+class NameOnlyAsset : public NamedObject
+{
+public:
+    NameOnlyAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+};
 
 NamedObject* NewAsset(MemoryLabel label = kMemGeometry)
 {
-    return static_cast<NamedObject*>(ClassRegistry::CreateObject(kBareAssetClassID, 0, label, ObjectCreationMode::Default));
+    NamedObject* asset = ConstructEngineObject<NameOnlyAsset>(label, ObjectCreationMode::Default);
+    AssignNewInstanceID(asset);
+    return asset;
 }
 
 uint32_t CountOf(const SharedNameString& name)

@@ -377,7 +377,8 @@ TEST_F(ShellAppController, DueLocalNotificationsReachTheDelegateAndTheReceivedLi
 // view, posts both notifications and shows one frame.
 TEST_F(ShellAppController, RequestedOrientationChoosesTheRootControllerAndRotatesTheView)
 {
-    static int s_Requested = 4;
+    static int s_Requested;
+    s_Requested = 4;
     KestoPlayerInterface fake = MakeFakeInterface();
     fake.requestedOrientation = [] { return s_Requested; };
     SetKestoPlayerInterface(fake);

@@ -41,6 +41,17 @@ TEST(ShellCommandLine, EveryArgumentIsAKnownOptionOrItsValue)
         {{"--headless"}, KestoCommandLineRequest::Misuse, "unknown option \"--headless\""},
         {{"-headless", "5"}, KestoCommandLineRequest::Misuse, "unexpected argument \"5\""},
         {{"-frames"}, KestoCommandLineRequest::Misuse, "-frames needs N"},
+        // A value of the wrong form ends the run as an unknown option does.
+        {{"-headless", "-frames", "ten"}, KestoCommandLineRequest::Misuse, "-frames needs a positive number of frames, not \"ten\""},
+        {{"-frames", "0"}, KestoCommandLineRequest::Misuse, "-frames needs a positive number of frames, not \"0\""},
+        {{"-frames", "12x"}, KestoCommandLineRequest::Misuse, "-frames needs a positive number of frames, not \"12x\""},
+        {{"-frametime", "2"}, KestoCommandLineRequest::Misuse, "-frametime needs a number of seconds above 0 and at most 1, not \"2\""},
+        {{"-antialiasing", "16"}, KestoCommandLineRequest::Misuse, "-antialiasing needs a sample count from 0 to 8, not \"16\""},
+        {{"-screen", "wide"}, KestoCommandLineRequest::Misuse, "-screen needs WIDTHxHEIGHT or WIDTHxHEIGHT@SCALE, not \"wide\""},
+        {{"-resolution", "320x480@2"}, KestoCommandLineRequest::Misuse, "-resolution needs WIDTHxHEIGHT, not \"320x480@2\""},
+        {{"-renderingpath", "fast"}, KestoCommandLineRequest::Misuse, "-renderingpath needs vertexlit, forward or deferred, not \"fast\""},
+        {{"-frametime", "0.02", "-antialiasing", "4", "-resolution", "160x240", "-renderingpath", "deferred", "-supersize", "2"},
+         KestoCommandLineRequest::Run, ""},
         {{"-frames", "-headless"}, KestoCommandLineRequest::Misuse, "-frames needs N"},
         {{"-png", "a.png", "b.png"}, KestoCommandLineRequest::Misuse, "unexpected argument \"b.png\""},
         // The first mistake is the one reported.

@@ -17,6 +17,7 @@
 #include "Runtime/Gfx/GLES/CountingGLESDispatch.h"
 #include "Runtime/Gfx/GfxDeviceCreation.h"
 #include "Runtime/Player/PlayerInterface.h"
+#include "Tests/Support/HeadlessGLES.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ class ShellDisplayTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        if (HostGLDisplayMissing())
             GTEST_SKIP() << HostGLLastError();
         ResetScreenState();
         HostResetScreens();

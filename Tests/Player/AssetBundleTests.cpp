@@ -269,6 +269,46 @@ TEST_F(AssetBundleTest, AFileThatCannotBeReadWithdrawsTheFilesRegisteredBeforeIt
     EXPECT_FALSE(GetPersistentManager().IsMemoryFile("CAB-good"));
 }
 
+TEST_F(AssetBundleTest, FilesNamedLikeThePlayersOwnPathsOrTwiceAreRefusedNamingTheFile)
+{
+    // Registered under such a name, a bundle's file would be read in place of the player's scene,
+    // its shared assets or its resources when the player next asks for them.
+    struct Case
+    {
+        std::vector<std::string> names;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {{"CAB-a", "mainData"}, "its file 'mainData' has the name of a player data file."},
+        {{"CAB-a", "MAINDATA"}, "its file 'MAINDATA' has the name of a player data file."},
+        {{"CAB-a", "sharedassets5.assets"}, "its file 'sharedassets5.assets' has the name of a player data file."},
+        {{"CAB-a", "level12"}, "its file 'level12' has the name of a player data file."},
+        {{"CAB-a", "resources.assets"}, "its file 'resources.assets' has the name of a player data file."},
+        {{"CAB-a", "Library/kesto default resources"}, "its file 'Library/kesto default resources' names a path."},
+        {{"CAB-a", "..\\level0"}, "its file '..\\level0' names a path."},
+        {{"CAB-a", "CAB-b", "cab-A"}, "it holds the file 'cab-A' twice."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.names.back());
+        ResourceLogCapture log;
+        DownloadedContainer download(WriteWebFile(NamedFiles(c.names)));
+        EXPECT_EQ(Open(download), nullptr);
+        EXPECT_EQ(log.Count(std::string("The asset bundle 'http://localhost/crate.kesto3d' can't be loaded because ") +
+                            c.refusal),
+                  1);
+        // Nothing of the bundle was registered (the player's own files may be open).
+        EXPECT_FALSE(GetPersistentManager().IsStreamOpen("CAB-a"));
+        EXPECT_FALSE(GetPersistentManager().IsStreamOpen("CAB-b"));
+    }
+    // Names that only resemble the player's files are a bundle's own.
+    DownloadedContainer resembling(WriteWebFile(NamedFiles({"CAB-a", "levels", "sharedassets.assets", "mainData2"})));
+    AssetBundle* bundle = Open(resembling);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_TRUE(GetPersistentManager().IsMemoryFile("mainData2"));
+    bundle->Unload(true);
+}
+
 TEST_F(AssetBundleTest, AFailedReaderNeverOpens)
 {
     std::vector<uint8_t> container = WriteCrateBundle();

@@ -294,7 +294,7 @@ TEST_F(LevelLoadingTest, AnAdditiveLoadKeepsTheSceneAndReadsOnlyTheLightmapSetti
 {
     LoadFirst();
     const int renderSettings = CountOfClass(RenderSettings::kClassID);
-    const int navMeshSettings = CountOfClass(NavMeshSettings::kClassID);
+    const int navMeshSettings = CountOfClass(kLevelNavMeshSettingsClassID);
     const int timeManagers = CountOfClass(TimeManager::kClassID);
     const int32_t levelBefore = GetLoadedLevelIndex();
 
@@ -307,7 +307,7 @@ TEST_F(LevelLoadingTest, AnAdditiveLoadKeepsTheSceneAndReadsOnlyTheLightmapSetti
     EXPECT_EQ(names.at("Second Child"), 2);
     EXPECT_NE(FindByName("Second"), nullptr);
     EXPECT_EQ(CountOfClass(RenderSettings::kClassID), renderSettings);
-    EXPECT_EQ(CountOfClass(NavMeshSettings::kClassID), navMeshSettings);
+    EXPECT_EQ(CountOfClass(kLevelNavMeshSettingsClassID), navMeshSettings);
     EXPECT_EQ(CountOfClass(TimeManager::kClassID), timeManagers);
     // Each load's lightmap settings were merged and then destroyed.
     EXPECT_EQ(g_LightmapMerges, 2);

@@ -73,14 +73,20 @@ TEST_F(PlayerStartupTest, GraphicsDeviceFailureEndsWithItsText)
 TEST_F(PlayerStartupTest, UnsupportedGPUEndsWithTheReasonAndTheBannerIsPrintedOnce)
 {
     GetPlayerStartupHooks().gpuNotSupportedReason = [] { return std::string("no fragment shaders"); };
+    // The banner comes with the process's first graphics start, which an earlier test may have made.
+    const bool startedBefore = IsEngineGraphicsInitialized();
     ConsoleCapture capture;
     KestoStartEngineGraphics();
     KestoStartEngineGraphics();
     const std::string text = capture.Text();
     const std::string banner = "Initialize engine version: 4.6.3f1 (4753d8b6ef2b)\n";
     const size_t first = text.find(banner);
-    ASSERT_NE(first, std::string::npos) << text;
-    EXPECT_EQ(text.find(banner, first + 1), std::string::npos) << text;
+    if (startedBefore)
+        EXPECT_EQ(first, std::string::npos) << text;
+    else
+        ASSERT_NE(first, std::string::npos) << text;
+    if (first != std::string::npos)
+        EXPECT_EQ(text.find(banner, first + 1), std::string::npos) << text;
     EXPECT_TRUE(capture.Contains("PlayerInitEngineGraphics: GPU not supported; no fragment shaders\n   gfx intialization failed\n"));
     EXPECT_EQ(g_ExitStatuses, (std::vector<int>{1, 1}));
     EXPECT_TRUE(IsEngineGraphicsInitialized());

@@ -188,3 +188,22 @@ TEST_F(PrefsStoreTest, AnUnwritableFolderLogsAndKeepsMemory)
     EXPECT_EQ(store.GetString("key", ""), "value");
 }
 } // namespace
+
+TEST_F(PrefsStoreTest, TemporariesOfSavesThatNeverFinishedAreRemovedWhenTheSaveIsFirstRead)
+{
+    {
+        PrefsStore store = MakeStore();
+        store.SetInt("level", 3);
+        store.Flush();
+    }
+    // Two saves killed between writing their temporary and renaming it; beside them, files of
+    // other names stay.
+    for (const char* name : {"PlayerPrefs.txt.a1B2c3", "PlayerPrefs.txt.Zz9Yy8", "PlayerPrefs.txt.keep", "Other.txt.a1B2c3"})
+        std::ofstream(folder / name) << "partial";
+    PrefsStore store = MakeStore();
+    EXPECT_EQ(store.GetInt("level", 0), 3);
+    EXPECT_EQ(::access((folder / "PlayerPrefs.txt.a1B2c3").c_str(), F_OK), -1);
+    EXPECT_EQ(::access((folder / "PlayerPrefs.txt.Zz9Yy8").c_str(), F_OK), -1);
+    EXPECT_EQ(::access((folder / "PlayerPrefs.txt.keep").c_str(), F_OK), 0);
+    EXPECT_EQ(::access((folder / "Other.txt.a1B2c3").c_str(), F_OK), 0);
+}

@@ -187,7 +187,7 @@ TEST_F(SpriteRendererTest, RenderBatchCutsGroupsAt2048Indices)
 
 // Each sprite's vertices are moved by its entry's matrix and tinted with its own colour, its
 // indices shifted past the vertices before it; the group draws with its first renderer's
-// properties.
+// values.
 TEST_F(SpriteRendererTest, RenderBatchTransformsTintsAndUsesTheFirstRenderersProperties)
 {
     CurrentSpriteDevice current;
@@ -216,9 +216,10 @@ TEST_F(SpriteRendererTest, RenderBatchTransformsTintsAndUsesTheFirstRenderersPro
     EXPECT_EQ(StripVertexAt(block, 6).color, ColorRGBA(0, 0, 255, 255));
     // The batch's own world matrix is the identity.
     EXPECT_TRUE(SameMatrix(current.device.world, Matrix4x4f()));
+    // The first renderer's texel size (its texture goes on the material the pass applies).
     ASSERT_EQ(current.device.propertyCalls.size(), 1u);
     ASSERT_FALSE(current.device.propertyCalls[0].empty());
-    EXPECT_EQ(current.device.propertyCalls[0][0], static_cast<float>(first->GetUnscaledTextureID()));
+    EXPECT_EQ(current.device.propertyCalls[0][0], 1.0f / 16.0f);
     // Both sprites were read under the batch's fence.
     EXPECT_TRUE(a->GetResolvedSprite()->IsFencePending());
     EXPECT_TRUE(b->GetResolvedSprite()->IsFencePending());

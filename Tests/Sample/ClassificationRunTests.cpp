@@ -9,12 +9,21 @@
 // entry a reward and drops the missed one, and the first buffer tick sends the buffered
 // classification; killed while the stand-in holds that post open, the game keeps it buffered and
 // sends it in its next run.
+#include "Game/Analysis/AnalysisUI.h"
+#include "Game/Analysis/CelExchange.h"
+#include "Game/Shell/GameLog.h"
+#include "Game/Shell/GameManager.h"
+#include "Kits/GuiKit/dfButton.h"
 #include "Kits/Host/HostFolders.h"
+#include "Kits/Json/JsonNode.h"
+#include "ScriptingAPI/Application/Application.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "Kits/Prefs/PrefsStore.h"
 #include "Kits/Services/ServiceSettings.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Tests/Sample/BuiltGameRun.h"
 #include "Tests/ServiceStandIn/StandInClient.h"
+#include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/ServiceStandInProcess.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
@@ -207,24 +216,28 @@ protected:
     static std::string Home(const std::string& name) { return std::string(std::getenv(kFolderVariable)) + "/" + name; }
     static std::string Documents(const std::string& home) { return home + "/Documents"; }
 
-    [[noreturn]] static void RunGame(const std::string& home, const std::string& script, const std::string& console)
+    [[noreturn]] static void RunGame(const std::string& home, const std::string& script, const std::string& console,
+                                     PlayerLoopObserver observer = nullptr, const std::string& frameFile = {})
     {
         std::vector<std::string> arguments = {"-app", s_Application, "-headless", "-frames", std::to_string(kMostFrames),
                                               "-frametime", "0.25"};
+        if (!frameFile.empty())
+            arguments.insert(arguments.end(), {"-png", frameFile});
         if (!script.empty())
             arguments.insert(arguments.end(), {"-input", script});
         SetHostUserDataFolder(home);
-        RunPlayerInThisProcess(arguments, console, InProcessPlayerRun{});
+        RunPlayerInThisProcess(arguments, console, InProcessPlayerRun{observer});
     }
 
     // The run's console, its exit status 0.
-    std::vector<std::string> Play(const std::string& home, const std::string& name, const std::string& script)
+    std::vector<std::string> Play(const std::string& home, const std::string& name, const std::string& script,
+                                  PlayerLoopObserver observer = nullptr, const std::string& frameFile = {})
     {
         const std::string scriptFile = home + "/" + name + ".txt";
         const std::string console = home + "/" + name + ".console.txt";
         std::filesystem::create_directories(home);
         std::ofstream(scriptFile) << script;
-        EXPECT_EXIT(RunGame(home, scriptFile, console), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(RunGame(home, scriptFile, console, observer, frameFile), ::testing::ExitedWithCode(0), "");
         const std::vector<std::string> lines = ConsoleLines(console);
         if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
             for (const std::string& line : lines)
@@ -490,5 +503,192 @@ TEST_F(ClassificationRun, KilledWhileTheServiceHoldsItsPostTheGameKeepsTheClassi
     EXPECT_EQ(saved.GetString("strCelOffLineBuffer", "<missing>").find_first_not_of(' '), std::string::npos);
     // The held post arrived too: killed in flight, a classification is sent twice at worst.
     EXPECT_EQ(AcceptedPosts(prepared.bufferedSubject), 2);
+}
+} // namespace ClassificationRunTests
+
+namespace ClassificationRunTests
+{
+namespace
+{
+// The analysis run's steps, in the child: from the start scene to "Analysis" in German once the
+// client has logged in, as the world map sends the player; then answer 2 on question 0 by its
+// button. Each finding is a log line "[AnalysisRun] <name>: <value>".
+bool g_AnalysisSent = false;
+bool g_AnalysisAnswered = false;
+bool g_AnalysisReported = false;
+bool g_AnalysisPosted = false;
+std::string g_AnsweredSubject;
+// For the question screen's frame: the help closed, nothing answered.
+bool g_AnalysisOnlyLooks = false;
+
+void Found(const std::string& name, const std::string& value)
+{
+    Game::GameLog("[AnalysisRun] " + name + ": " + value);
+}
+
+std::string LabelText(const char* path)
+{
+    KestoEngine::GameObject* object = KestoEngine::GameObject::Find(Game::GameText(path));
+    dfLabel* label = object != nullptr ? object->GetComponent<dfLabel>() : nullptr;
+    return label != nullptr ? Game::GameUtf8(label->get_Text()) : "<none>";
+}
+
+void WalkToAnalysis(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::TimeUpdate)
+        return;
+    const std::string level = Game::GameUtf8(KestoEngine::Application::get_loadedLevelName());
+    Game::GameManager* game = Game::GameManager::instance;
+    Game::CelManager* client = Game::CelManager::instance;
+    if (!g_AnalysisSent && level == "Start" && game != nullptr && client != nullptr && client->logged_in)
+    {
+        g_AnalysisSent = true;
+        game->LOCALISATION_ENABLED = true;
+        game->JSON_LOCALISATION_ENABLED = true;
+        game->LOCALISATION_LANGUAGE = 4;
+        game->SlideRefID = 0;
+        if (g_AnalysisOnlyLooks)
+            client->SetfirstTimeSeenDataSet(false);
+        game->GoToAnalysisScene(true);
+        return;
+    }
+    Game::AnalysisUI* ui = Game::AnalysisUI::instance;
+    if (level != "Analysis" || ui == nullptr || ui->currentSlideIdInUse == nullptr)
+        return;
+    if (g_AnalysisOnlyLooks && !g_AnalysisAnswered)
+    {
+        g_AnalysisAnswered = true;
+        Found("question shown", Game::GameUtf8(ui->lblQuestionText->get_Text()));
+        return;
+    }
+    if (!g_AnalysisAnswered)
+    {
+        g_AnalysisAnswered = true;
+        Json::JsonNode* question = Json::JsonNode::Parse(client->GetJSON())->get_Item(0);
+        Found("question", Game::GameUtf8(ui->lblQuestionText->get_Text()));
+        Found("german", Game::GameUtf8(Game::Child(question, "text-ge")->get_Value()));
+        Found("english", Game::GameUtf8(Game::Child(question, "text")->get_Value()));
+        Found("answers", std::to_string(ui->answerCount) + " with " + std::to_string(ui->answerImageCount) + " pictures");
+        Found("help shown", Game::BoolText(ui->panelHelp->get_IsVisible()));
+        Found("first use", Game::BoolText(client->GetfirstTimeSeenDataSet()));
+        Found("back shown", Game::BoolText(ui->backButton->get_IsVisible()));
+        Found("slot", std::to_string(client->get_currentSlideIndex()));
+        Found("subject", Game::GameUtf8(client->GetActiveSlideID()));
+        Found("cellara", Game::GameUtf8(client->GetActiveSlideCellaraID()));
+        g_AnsweredSubject = Game::GameUtf8(client->GetActiveSlideID());
+        KestoEngine::GameObject* layout =
+            ui->answerImageCount == 0 ? ui->buttonBucketPanelArray->At(ui->answerCount)
+                                      : (ui->answerCount == 5 ? ui->panelAnswersStaining : ui->panelAnswersWeakModStrong);
+        Found("layout", Game::GameUtf8(layout->get_name()) + " " +
+                            Game::BoolText(layout->GetComponent<dfControl>()->get_IsVisible()));
+        dfButton* second = layout->get_transform()->GetChild(1)->get_gameObject()->GetComponent<dfButton>();
+        Found("second button", Game::GameUtf8(second->get_Text()));
+        Found("second answer",
+              Game::GameUtf8(Game::Child(Game::Child(question, "answers")->get_Item(1), "text-ge")->get_Value()));
+        second->DoClick();
+        Found("thanks shown", Game::BoolText(ui->panelThanks->get_IsVisible()));
+        Found("count label", LabelText("UI Root/panelThanks/lblClassificationCount"));
+        Found("thanks title", LabelText("UI Root/panelThanks/lblTHANKS"));
+        Found("next slot", std::to_string(client->get_currentSlideIndex()));
+        Found("recent", Game::GameUtf8(client->GetAllRecentSlidesStored()));
+        Found("slot status", Game::GameUtf8(client->GetSlideStatusAtIndex(client->get_currentSlideIndex() - 1)));
+        return;
+    }
+    if (!g_AnalysisReported && ui->currentSlideIdInUse != nullptr && !ui->userNeedsAnotherImage)
+    {
+        g_AnalysisReported = true;
+        Found("next subject", Game::GameUtf8(client->GetActiveSlideID()));
+        Found("thanks still shown", Game::BoolText(ui->panelThanks->get_IsVisible()));
+    }
+    // The classification has reached the service when the offline buffer no longer holds it.
+    if (g_AnalysisReported && !g_AnalysisPosted &&
+        Game::GameUtf8(game->GetCelOffLineBuffer()).find(g_AnsweredSubject + "-") == std::string::npos)
+    {
+        g_AnalysisPosted = true;
+        Found("posted", g_AnsweredSubject);
+    }
+}
+
+std::string FoundValue(const std::vector<std::string>& lines, const std::string& name)
+{
+    const std::string key = "[AnalysisRun] " + name + ": ";
+    for (const std::string& line : lines)
+        if (size_t at = line.find(key); at != std::string::npos)
+            return line.substr(at + key.size());
+    return "<not found>";
+}
+} // namespace
+
+// A played save's full buffer, the game sent to the analysis scene in German: question 0 shows
+// its German text with its answers on the layout its answer count chooses; answer 2 by its button
+// ends the slide, the thanks panel counts it, the slot is used up and saved so, the recent slide
+// is filed under the reward slot and the classification reaches the service; the next slide is
+// prepared behind the thanks panel.
+TEST_F(ClassificationRun, TheAnalysisSceneAsksQuestionZeroInGermanAndItsSecondAnswerPostsTheSlide)
+{
+    const std::string home = Home("analysis");
+    PrepareSave(home);
+    const std::vector<std::string> lines =
+        Play(home, "analysis",
+             std::string("wait log [AnalysisRun] posted") + kWithin + "1 quit\n",
+             &WalkToAnalysis);
+    if (!InParent())
+        return;
+    const std::string german = FoundValue(lines, "german");
+    EXPECT_EQ(FoundValue(lines, "question"), german);
+    EXPECT_NE(german, FoundValue(lines, "english"));
+    EXPECT_FALSE(german.empty());
+    EXPECT_EQ(FoundValue(lines, "second button"), FoundValue(lines, "second answer"));
+    EXPECT_NE(FoundValue(lines, "layout").find(" True"), std::string::npos) << FoundValue(lines, "layout");
+    EXPECT_EQ(FoundValue(lines, "help shown"), FoundValue(lines, "first use"));
+    EXPECT_EQ(FoundValue(lines, "back shown"), "False");
+    EXPECT_EQ(FoundValue(lines, "thanks shown"), "True");
+    EXPECT_EQ(FoundValue(lines, "thanks title"), "DANKE!");
+    EXPECT_EQ(FoundValue(lines, "count label"), "1");
+    const int slot = std::atoi(FoundValue(lines, "slot").c_str());
+    EXPECT_EQ(std::atoi(FoundValue(lines, "next slot").c_str()), (slot + 1) % 50);
+    EXPECT_EQ(FoundValue(lines, "slot status"), "0");
+    EXPECT_EQ(FoundValue(lines, "thanks still shown"), "True");
+    EXPECT_NE(FoundValue(lines, "next subject"), FoundValue(lines, "subject"));
+
+    EXPECT_EQ(AcceptedPosts(FoundValue(lines, "subject")), 1);
+    PrefsStore saved(Documents(home), [](PrefsStore::Severity, const std::string& message) { ADD_FAILURE() << message; });
+    // Filed under reward slot 0 (a later reward tick may already have compared it).
+    EXPECT_NE(FoundValue(lines, "recent").find("U-20000-" + FoundValue(lines, "cellara") + ","), std::string::npos)
+        << FoundValue(lines, "recent");
+    EXPECT_EQ(SplitList(saved.GetString("cellaraSlideStatus", "")).at(static_cast<size_t>(slot)), "0");
+}
+
+// The question screen as the player sees it: the slide in its frame at the top, the question in
+// German on its card below, and its two answers as green buttons under it; Back (hidden on
+// question 0) and Help above the slide.
+TEST_F(ClassificationRun, TheQuestionScreenShowsTheSlideTheQuestionAndItsAnswerButtons)
+{
+    const std::string home = Home("question-frame");
+    PrepareSave(home);
+    g_AnalysisOnlyLooks = true;
+    const std::string frameFile = home + "/frame.png";
+    const std::vector<std::string> lines =
+        Play(home, "question-frame", std::string("wait log [AnalysisRun] question shown") + kWithin + "3 quit\n",
+             &WalkToAnalysis, frameFile);
+    if (!InParent())
+        return;
+    EXPECT_EQ(FoundValue(lines, "question shown"), "Sind Zellen gef\xC3\xA4rbt?");
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
+    ASSERT_EQ(width, 750);
+    ASSERT_EQ(height, 1334);
+    // GUI pixels from the top left: the backdrop beside the slide's frame, the slide (a stained
+    // field, not the backdrop nor the frame), the question card, and the first answer button's
+    // green face.
+    const RGBAPixel backdrop = FramePixel(rgba, width, 30, 450);
+    const RGBAPixel slide = FramePixel(rgba, width, 375, 460);
+    EXPECT_NE(slide, backdrop) << "the slide";
+    EXPECT_NE(FramePixel(rgba, width, 375, 860), backdrop) << "the question card";
+    const RGBAPixel button = FramePixel(rgba, width, 120, 1005);
+    EXPECT_GT(button[1], button[0]) << "a green answer button";
+    EXPECT_GT(button[1], button[2]) << "a green answer button";
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/analysis_question_screen.png", width, height, rgba);
 }
 } // namespace ClassificationRunTests

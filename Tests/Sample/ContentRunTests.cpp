@@ -5,11 +5,13 @@
 // frame matches the golden picture.
 #include "Classes/KestoAppController.h"
 #include "Classes/KestoEngineInterface.h"
+#include "Classes/KestoLastFrameCapture.h"
 #include "Classes/KestoShell.h"
 #include "Classes/KestoShellOptions.h"
 #include "Game/Shell/CSVReader.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
+#include "Kits/ClassLibrary/System/Random.h"
 #include "Kits/Host/HostApplication.h"
 #include "Kits/Host/HostDevice.h"
 #include "Kits/Host/HostDisplayLink.h"
@@ -109,6 +111,8 @@ void Observe(PlayerLoopStep step)
     if (g_Frame == kSceneChangeFrame && Game::GameManager::instance != nullptr)
     {
         ReadTheTableBack();
+        // The creatures' idle turns come at the same times in every run.
+        System::SetRandomSeedSource([]() -> int32_t { return 7; });
         Game::GameManager::instance->GoToReversiScene();
     }
     if (g_Frame > kSceneChangeFrame && g_LookUpFrame < 0 &&
@@ -116,14 +120,22 @@ void Observe(PlayerLoopStep step)
         g_LookUpFrame = g_Frame + kFramesAfterLoad;
     if (g_Frame == g_LookUpFrame)
         LookUpReversiObjects();
+    // The frame saved is the same number of frames into the scene, however long the loading took.
+    if (g_LookUpFrame >= 0 && g_Frame == g_LookUpFrame + kFramesAfterLoad)
+    {
+        KestoSaveLastFrameIfAsked();
+        HostSharedApplication().PostEvent(HostApplicationEvent::Quit);
+    }
 }
 
 // The golden frame shows the game's first start, which another run's saved state (a served level,
-// a finished tutorial) would change: the run keeps a save file of its own.
+// a finished tutorial) would change: the run keeps a save file of its own. Game time is pinned,
+// so that what the scene shows a number of frames after it loaded does not depend on the machine.
 [[noreturn]] void RunGame(const std::string& application, const std::string& consoleFile, const std::string& frameFile)
 {
-    RunBuiltGame({"-app", application, "-headless", "-frames", std::to_string(kFrames), "-png", frameFile}, consoleFile,
-                 &Observe);
+    RunBuiltGame({"-app", application, "-headless", "-frames", std::to_string(kFrames), "-frametime", "0.0625", "-png",
+                  frameFile},
+                 consoleFile, &Observe);
 }
 
 int Count(const std::vector<std::string>& lines, const std::string& text)
@@ -186,8 +198,8 @@ TEST(ContentRun, TheGameStartsOnStartAndReachesTheReversiSceneThroughTheLoadingS
             std::printf("%s\n", line.c_str());
     // The start scene's objects wake once; the table, read once, holds every token of the sources.
     EXPECT_EQ(Count(lines, "[Scene] \"Start\" is a placeholder"), 0);
-    EXPECT_EQ(Count(lines, "<color=red>Languages = </color>5, Tokens = 254"), 1);
-    EXPECT_EQ(Count(lines, "Localisation: 253 of 253 texts read back"), 1);
+    EXPECT_EQ(Count(lines, "<color=red>Languages = </color>5, Tokens = 256"), 1);
+    EXPECT_EQ(Count(lines, "Localisation: 255 of 255 texts read back"), 1);
     EXPECT_EQ(Count(lines, "NotificationsOn changed to: True"), 1);
     // The change goes through the loading scene, which shows no advert next to the Reversi scene.
     const int loading = Find(lines, "[Scene] Previous: Start, Next: Reversi-NewUI");

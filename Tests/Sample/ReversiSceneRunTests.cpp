@@ -38,6 +38,7 @@
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "Tests/Sample/BuiltGameRun.h"
 #include "Tests/Sample/MixFile.h"
+#include "Tests/Sample/ReversiSceneRun.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Kits/GuiKit/dfButton.h"
 #include "Kits/GuiKit/dfDynamicFont.h"
@@ -70,329 +71,6 @@ namespace ReversiSceneRunTests
 {
 namespace
 {
-// A sixteenth of a second: every wait of the turns is a whole number of frames.
-constexpr const char* kFrameTime = "0.0625";
-constexpr double kFrameSeconds = 0.0625;
-constexpr int kSceneChangeFrame = 10;
-// Enough frames for the longest run: start scene, loading scene, a few computer turns.
-constexpr int kFrames = 700;
-
-// Positions written for the runs: objective line, eight rows ('a' green, 'b' grey, 'x' a key
-// square), then the computer player's tuning, always its best move at depth 1.
-constexpr const char* kTuning = "2\n0\n1\n1\n1\n100\n";
-struct FixtureLevel
-{
-    int number;
-    const char* objective;
-    const char* rows;
-};
-const FixtureLevel kLevels[] = {
-    // Mode 2, target 8: (0,4) flips three and reaches 8 green while both sides still move.
-    {901, "2 8", "abbb....\n........\n........\n........\n........\n...ab...\n...ba...\n.......a\n"},
-    // Mode 3, target 2: the flag (0,4) taken by the player, then retaken by the computer's only move.
-    {902, "3 2", ".babx...\n........\n........\n........\n........\n........\n........\n.......x\n"},
-    // Mode 5, target 7: (0,7) flips six along the row and one down the column.
-    {903, "5 7", "abbbbbb.\n.......b\n.......a\n........\n........\n...ab...\n...ba...\n........\n"},
-    // Mode 2: green has no move at the start; grey has (0,2).
-    {904, "2 10", "ba......\n........\n........\n........\n........\n........\n........\n........\n"},
-    // Mode 2, a plain opening for the computer's timed turn.
-    {905, "2 60", "........\n........\n........\n...ab...\n...ba...\n........\n........\n........\n"},
-    // Mode 2, target 60: a splash corner (0,0), a lone grey disc (0,7), a stable square (3,2).
-    {906, "2 60", ".ba....b\n........\n........\n...bab..\n........\n........\n........\n........\n"},
-    // Mode 1, targets 3 and 4: (0,2) ends the game with three green.
-    {907, "1 3", "ab......\n........\n........\n........\n........\n........\n........\n........\n"},
-    {908, "1 4", "ab......\n........\n........\n........\n........\n........\n........\n........\n"},
-    // Mode 4, target 3, three gems: after (0,4) the computer's only move takes the gem (0,5);
-    // green still has (7,5).
-    {909, "4 3", ".bab.x..\n........\n........\n...x....\n........\n........\n........\nx.....ba\n"},
-    // Mode 4, target 1: (0,2) takes the one gem and wins.
-    {910, "4 1", "abx.....\n........\n........\n........\n........\n........\n........\n.......b\n"},
-};
-
-struct Scenario;
-// What a run does each frame once the Reversi scene is loaded (`frame` counts from that frame);
-// false ends the run.
-using FrameStep = std::function<bool(int frame, ReversiGameplay* gameplay)>;
-struct Scenario
-{
-    std::function<void(Game::GameManager* game)> prepare;
-    FrameStep step;
-    // Where the run writes its mix (-audio-out, paced by the pinned frame time); none when empty.
-    std::string mixFile;
-};
-
-Scenario g_Scenario;
-int g_Frame = 0;
-int g_SceneFrame = -1;
-bool g_Done = false;
-std::string g_LastLevel;
-
-void Print(const std::string& line)
-{
-    ConsolePrintf("run: %s\n", line.c_str());
-}
-
-ReversiGameplay* Gameplay()
-{
-    KestoEngine::GameObject* object = KestoEngine::GameObject::Find(Game::GameText("GameplayController"));
-    return object != nullptr ? object->GetComponent<ReversiGameplay>() : nullptr;
-}
-
-ReversiTile2D* Tile(ReversiGameplay* gameplay, int row, int column)
-{
-    KestoEngine::GameObject* tile = gameplay->GetTileObject(row * 8 + column);
-    return tile != nullptr ? tile->GetComponent<ReversiTile2D>() : nullptr;
-}
-
-void Tap(ReversiGameplay* gameplay, int row, int column)
-{
-    if (ReversiTile2D* tile = Tile(gameplay, row, column))
-        tile->OnMouseDown();
-}
-
-std::string Rows(ReversiGameplay* gameplay)
-{
-    std::string text;
-    for (int row = 0; row < 8; ++row)
-    {
-        for (int column = 0; column < 8; ++column)
-        {
-            const int colour = gameplay->GetTileColour(row, column);
-            text += colour == 1 ? 'a' : colour == -1 ? 'b' : '.';
-        }
-        text += row < 7 ? "/" : "";
-    }
-    return text;
-}
-
-// What the audio kit was given to play in the Reversi scene, in order: each one shot as
-// "<clip>" and each main channel that started as "<clip> starts", by the frame it was seen.
-struct HeardSound
-{
-    int frame;
-    std::string source, clip;
-    float volumeScale;
-};
-std::vector<HeardSound> g_Heard;
-std::vector<const void*> g_SeenChannels;
-
-void ListenToTheScene(int frame)
-{
-    DynamicArray<Object*> sources(kMemTempAlloc);
-    FindObjectsOfClass(AudioSource::kClassID, &sources, false);
-    for (Object* object : sources)
-    {
-        AudioSource& source = *static_cast<AudioSource*>(object);
-        auto seen = [&](const void* channel) {
-            if (std::find(g_SeenChannels.begin(), g_SeenChannels.end(), channel) != g_SeenChannels.end())
-                return true;
-            g_SeenChannels.push_back(channel);
-            return false;
-        };
-        for (const auto& shot : source.GetOneShots())
-            if (AudioClip* clip = shot->clip; clip != nullptr && shot->channel != nullptr && !seen(shot->channel))
-                g_Heard.push_back({frame, source.GetName(), clip->GetName(), shot->volumeScale});
-        if (source.GetMainChannel() != nullptr && source.GetClip() != nullptr && !seen(source.GetMainChannel()))
-            g_Heard.push_back({frame, source.GetName(), source.GetClip()->GetName() + " starts", 1.0f});
-    }
-}
-
-// The clips heard since the scene began, joined by blanks; only those on `source` when given.
-std::string Heard(const char* source = nullptr)
-{
-    std::string text;
-    for (const HeardSound& sound : g_Heard)
-        if (source == nullptr || sound.source == source)
-            text += (text.empty() ? "" : " ") + sound.clip;
-    return text;
-}
-
-// The frame (counted in the scene) at which the clip was first heard; -1 when it was not.
-int HeardAt(const std::string& clip)
-{
-    for (const HeardSound& sound : g_Heard)
-        if (sound.clip == clip)
-            return sound.frame;
-    return -1;
-}
-
-void Observe(PlayerLoopStep step)
-{
-    if (step != PlayerLoopStep::TimeUpdate || g_Done)
-        return;
-    ++g_Frame;
-    const std::string level = Game::GameUtf8(KestoEngine::Application::get_loadedLevelName());
-    if (level != g_LastLevel)
-    {
-        Print("scene " + level);
-        g_LastLevel = level;
-    }
-    if (g_Frame == kSceneChangeFrame && Game::GameManager::instance != nullptr)
-    {
-        // Every run's computer player draws the same numbers.
-        System::SetRandomSeedSource([]() -> int32_t { return 7; });
-        g_Scenario.prepare(Game::GameManager::instance);
-        Game::GameManager::instance->GoToReversiScene();
-    }
-    if (g_SceneFrame < 0 && g_Frame > kSceneChangeFrame && level == "Reversi-NewUI")
-        g_SceneFrame = g_Frame;
-    if (g_SceneFrame >= 0 && !g_Done)
-    {
-        ListenToTheScene(g_Frame - g_SceneFrame);
-        g_Done = !g_Scenario.step(g_Frame - g_SceneFrame, Gameplay());
-    }
-}
-
-// Without a frame file the run draws nothing (batch mode); with one, the last frame is saved.
-[[noreturn]] void RunGame(const std::string& application, const std::string& consoleFile, const std::string& frameFile,
-                          int frames)
-{
-    std::vector<std::string> arguments = {"-app", application, "-headless", "-frames", std::to_string(frames),
-                                          "-frametime", kFrameTime};
-    if (frameFile.empty())
-        arguments.push_back("-batchmode");
-    else
-        arguments.insert(arguments.end(), {"-png", frameFile});
-    if (!g_Scenario.mixFile.empty())
-        arguments.insert(arguments.end(), {"-audio-out", g_Scenario.mixFile});
-    RunBuiltGame(arguments, consoleFile, &Observe);
-}
-
-// The game's sources with the fixture levels, built once into a folder the child runs share; in
-// the damaged build the Reversi scene's "PopupController" has no popup manager.
-const std::string& Application(bool damaged = false)
-{
-    static const char* const kFolderVariables[2] = {"KESTO_REVERSI_RUN_FOLDER", "KESTO_REVERSI_DAMAGED_RUN_FOLDER"};
-    static std::unique_ptr<TemporaryDirectory> folders[2];
-    static std::string applications[2];
-    std::string& application = applications[damaged ? 1 : 0];
-    if (!application.empty())
-        return application;
-    if (const char* parent = std::getenv(kFolderVariables[damaged ? 1 : 0]))
-        return application = std::string(parent) + "/Game";
-    auto& folder = folders[damaged ? 1 : 0];
-    folder = std::make_unique<TemporaryDirectory>();
-    const std::string sources = folder->Path() + "/Data";
-    std::filesystem::copy(KESTO_SOURCE_DIR "/Data", sources, std::filesystem::copy_options::recursive);
-    for (const FixtureLevel& level : kLevels)
-        std::ofstream(sources + "/Levels/Levels Linear 1/reversilevel" + std::to_string(level.number) + ".txt")
-            << level.objective << "\n" << level.rows << kTuning;
-    if (damaged)
-    {
-        const std::string scene = sources + "/Scenes/Reversi-NewUI.scene";
-        std::ifstream input(scene);
-        std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-        const std::string popup = "object PopupController\nscript ReversiPopupManager\n";
-        const size_t at = text.find(popup);
-        EXPECT_NE(at, std::string::npos);
-        if (at != std::string::npos)
-            text.replace(at, popup.size(), "object PopupController\n");
-        std::ofstream(scene) << text;
-    }
-    application = folder->Path() + "/Game";
-    const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + sources + "\" \"" +
-                                application + "\" > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        ADD_FAILURE() << command;
-    setenv(kFolderVariables[damaged ? 1 : 0], folder->Path().c_str(), 1);
-    return application;
-}
-
-// The lines the run printed ("run: " dropped) and every line of its log.
-struct RunResult
-{
-    std::vector<std::string> printed;
-    std::vector<std::string> log;
-
-    bool Printed(const std::string& line) const
-    {
-        for (const std::string& text : printed)
-            if (text == line)
-                return true;
-        return false;
-    }
-    bool Logged(const std::string& part) const
-    {
-        for (const std::string& text : log)
-            if (text.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    // The value printed after "<key> ", or "" when no such line.
-    std::string Value(const std::string& key) const
-    {
-        for (const std::string& text : printed)
-            if (text.compare(0, key.size() + 1, key + " ") == 0)
-                return text.substr(key.size() + 1);
-        return "";
-    }
-};
-
-RunResult RunScene(const Scenario& scenario, bool damaged = false, const std::string& frameFile = "", int frames = kFrames)
-{
-    // Runs are counted within a test, as its child processes (which run that test alone) count them.
-    static std::string s_Test;
-    static int s_Runs = 0;
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    s_Runs = test == s_Test ? s_Runs + 1 : 1;
-    s_Test = test;
-    const std::string& application = Application(damaged);
-    const std::string consoleFile = application + "/../console-" + test + "-" + std::to_string(s_Runs) + ".txt";
-    g_Scenario = scenario;
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunGame(application, consoleFile, frameFile, frames), ::testing::ExitedWithCode(0), "");
-    RunResult result;
-    std::ifstream input(consoleFile);
-    for (std::string line; std::getline(input, line);)
-    {
-        result.log.push_back(line);
-        if (line.compare(0, 5, "run: ") == 0)
-            result.printed.push_back(line.substr(5));
-    }
-    if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
-        for (const std::string& line : result.log)
-            std::printf("%s\n", line.c_str());
-    return result;
-}
-
-void SetSpecialPotions(Game::GameManager* game, int splash, int stable, int envelop)
-{
-    const int counts[3] = {splash, stable, envelop};
-    for (int i = 0; i < 3; ++i)
-    {
-        game->potions->At(i + 1) = counts[i] * game->Number_of_Droplets_That_Make_up_a_SpecialPotion;
-        game->reversiSpecialPotions->At(i) = counts[i];
-    }
-}
-
-// A tile of the world being played: [x, y] at `level`, every other tile bare.
-void PlayTile(Game::GameManager* game, int x, int y, int level, int reversiLevel)
-{
-    for (int i = 0; i < game->world->Length(); ++i)
-        game->world->At(i) = 0;
-    Game::GameManager::Cell(game->world, x, y) = level;
-    game->activeTile->At(0) = x;
-    game->activeTile->At(1) = y;
-    game->SetreversiLevelToServe(reversiLevel);
-}
-
-// The name of the material the object's renderer draws with (the engine's, not a script's copy).
-std::string MaterialName(const char* object)
-{
-    KestoEngine::GameObject* found = KestoEngine::GameObject::Find(Game::GameText(object));
-    KestoEngine::Renderer* renderer = found != nullptr ? found->get_renderer() : nullptr;
-    auto* native = renderer != nullptr ? dynamic_cast<Renderer*>(FindObjectByInstanceID(renderer->GetInstanceID())) : nullptr;
-    Material* material = native != nullptr && native->GetMaterialCount() > 0 ? static_cast<Material*>(native->GetMaterial(0)) : nullptr;
-    return material != nullptr ? material->GetName() : "none";
-}
-
-std::string Number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%g", value);
-    return text;
-}
-
 // The earned flags of the achievements at these indices, and whether each one's popup is up:
 // "<flag><popup y/n> ...".
 std::string Achievements(std::initializer_list<int> indices)
@@ -625,14 +303,15 @@ TEST(ReversiSceneRun, TheFifthGemsWinShowsItsAchievementPopup)
     ASSERT_EQ(width, 750);
     ASSERT_EQ(height, 1334);
     // The popup spans the screen from edge to edge between GUI rows 140 and 310 (below the HUD),
-    // drawn the same at both ends; below it the sky shows, and the board is not covered.
-    const RGBAPixel sky = FramePixel(rgba, width, 375, 360);
+    // drawn the same at both ends, over the board's top edge (the camera looks straight down on
+    // the board); below it the board's second row shows its green Quibs.
     const RGBAPixel left = FramePixel(rgba, width, 3, 225);
-    EXPECT_NE(left, sky);
     ExpectPixelNear(FramePixel(rgba, width, 746, 225), left, 2, "the popup's right edge");
-    ExpectPixelNear(FramePixel(rgba, width, 3, 330), sky, 2, "the sky below the popup");
     EXPECT_NE(FramePixel(rgba, width, 84, 225), left) << "the icon";
-    EXPECT_NE(FramePixel(rgba, width, 375, 800), sky) << "the board";
+    const std::array<int, 3> green = PaletteColour("quib-green");
+    const RGBAPixel quib = FramePixel(rgba, width, 150, 405);
+    ExpectPixelNear(quib, RGBAPixel{green[0], green[1], green[2], 255}, 8, "a green Quib on (1, 1) below the popup");
+    EXPECT_NE(quib, left);
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/reversi_achievement_popup.png", width, height, rgba);
 }
 
@@ -1048,13 +727,6 @@ float Loudness(const std::vector<float>& mix, const RunResult& run, int first, i
     return MixPeak(mix, MixFrame(run, first), MixFrame(run, last), kSamplesPerFrame);
 }
 
-KestoEngine::GameObject* NewObject(const char* name)
-{
-    auto* object = lintra::New<KestoEngine::GameObject>(&lintra::ClassStorage<KestoEngine::GameObject>());
-    object->ctor(Game::GameText(name));
-    return object;
-}
-
 void PrintSceneStart(int frame)
 {
     if (frame == 0)
@@ -1462,18 +1134,6 @@ std::array<int, 3> PixelOf(const std::vector<uint8_t>& rgba, int width, int x, i
     return {pixel[0], pixel[1], pixel[2]};
 }
 
-// A colour of the art's palette, as the build puts it into the drawings.
-std::array<int, 3> PaletteColour(const std::string& name)
-{
-    std::ifstream input(KESTO_SOURCE_DIR "/Data/Art/Palette.txt");
-    const std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-    std::map<std::string, std::string> palette;
-    std::string error;
-    EXPECT_TRUE(Content::ReadPaletteText(text, "Palette.txt", palette, error)) << error;
-    const std::string hex = palette.count(name) != 0 ? palette[name] : "#000000";
-    const unsigned long value = std::strtoul(hex.c_str() + 1, nullptr, 16);
-    return {static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF), static_cast<int>(value & 0xFF)};
-}
 constexpr int kFrameRunFrames = 300;
 } // namespace
 
@@ -1544,8 +1204,8 @@ TEST(ReversiSceneRun, TheLevelStartAndAWonLevelShowTheArtAndTheirWordsFitInEachL
         };
         EXPECT_TRUE(near(PixelOf(rgba, 750, 230, 100), PaletteColour("panel")));
         EXPECT_EQ(near(PixelOf(rgba, 750, 90, 1280), PaletteColour("panel")), test.won);
-        EXPECT_TRUE(near(PixelOf(rgba, 750, 410, 720), PaletteColour("quib-green")));
-        EXPECT_EQ(near(PixelOf(rgba, 750, 408, 672), PaletteColour("rock")), !test.won);
+        EXPECT_TRUE(near(PixelOf(rgba, 750, 420, 672), PaletteColour("quib-green")));
+        EXPECT_EQ(near(PixelOf(rgba, 750, 396, 591), PaletteColour("rock")), !test.won);
         ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + test.golden + ".png", width,
                                  height, rgba);
     }

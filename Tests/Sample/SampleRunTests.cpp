@@ -127,6 +127,9 @@
 #include "Tests/Sample/MixFile.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Game/Sample/SampleTerrainMaker.h"
+#include "Modules/Navigation/Scene/NavMeshAgent.h"
+#include "Modules/Navigation/Scene/NavMeshManager.h"
+#include "Modules/Navigation/Scene/OffMeshLink.h"
 #include "Modules/Terrain/TerrainData.h"
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Tools/Fixtures/MadeObjects.h"
@@ -459,6 +462,34 @@ TEST_F(SampleRun, ScriptsRunInTheirExecutionOrder)
     ASSERT_FALSE(first.empty());
     for (size_t n = 0; n < first.size(); ++n)
         EXPECT_LT(first[n].line, second[n].line) << "update " << n + 1;
+}
+
+// The loaded scene's two movers with the given script execution orders: the Awake of the mover
+// at -100 comes before the other's.
+class SampleRunAwakeOrder : public SampleRun
+{
+protected:
+    void ExpectTheEarlierMoverAwakensFirst(const std::vector<int32_t>& orders)
+    {
+        const std::string early = orders[0] == -100 ? "Mover 0: Awake" : "Mover 1: Awake";
+        const std::string late = orders[0] == -100 ? "Mover 1: Awake" : "Mover 0: Awake";
+        const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, orders);
+        folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+        const std::vector<std::string> lines = Run(1);
+        ASSERT_NE(Find(lines, early), -1);
+        EXPECT_LT(Find(lines, early), Find(lines, late));
+    }
+};
+
+// Mover 1 comes later in the scene than mover 0; either may be the one at -100.
+TEST_F(SampleRunAwakeOrder, TheLaterScriptOfTheLoadedSceneAwakensFirstWhenItsOrderIsEarlier)
+{
+    ExpectTheEarlierMoverAwakensFirst({0, -100});
+}
+
+TEST_F(SampleRunAwakeOrder, TheFirstScriptOfTheLoadedSceneAwakensFirstWhenItsOrderIsEarlier)
+{
+    ExpectTheEarlierMoverAwakensFirst({-100, 0});
 }
 
 namespace
@@ -1972,6 +2003,7 @@ constexpr int kWarmUpFrames = 10;
 constexpr int kCountedFrames = 100;
 
 std::atomic<int64_t> s_Allocations{0};
+int s_Frame = 0;
 // The first few blocks asked for, with the thread and the calls that asked, to name the culprit
 // when there are any (an allocation seen only on a loaded machine is otherwise untraceable).
 struct ObservedAllocation
@@ -2001,7 +2033,6 @@ void CountAllocation(size_t size, MemoryLabel label)
 // warm-up frames to the start of the frame after the counted ones.
 void CountWarmFrameAllocations(PlayerLoopStep step)
 {
-    static int s_Frame = 0;
     if (step != PlayerLoopStep::UpdateProceduralTextures)
         return;
     ++s_Frame;
@@ -2036,6 +2067,8 @@ TEST_F(SampleRun, AWarmFrameAllocatesNothing)
     // capture keeps every line it is given.
     const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(0);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
+    s_Frame = 0;
+    s_Allocations = 0;
     const std::vector<std::string> lines = Run(kWarmUpFrames + kCountedFrames + 2, std::string(), &CountWarmFrameAllocations);
     EXPECT_EQ(Count(lines, "Allocations in 100 warm frames: 0"), 1);
     for (const std::string& line : lines)
@@ -3482,6 +3515,90 @@ TEST_F(SampleRun, TheTerrainMakersTerrainIsActiveAndItsColliderMeetsARayAtItsHei
         if (line.compare(0, ray.size(), ray) == 0)
             EXPECT_EQ(std::sscanf(line.c_str() + ray.size(), "%f", &hitY), 1) << line;
     EXPECT_NEAR(hitY, position[1] + heights[0], 0.0015f);
+    if (HasFailure())
+        for (const std::string& line : lines)
+            std::printf("console: %s\n", line.c_str());
+}
+
+namespace
+{
+// Where each navigation agent stands when the scripts' Update begins, whether it is a member of
+// the crowd, and whether each off-mesh link has its run-time link.
+void TraceNavigation(PlayerLoopStep step)
+{
+    NavMeshManager* manager = GetNavMeshManager();
+    if (step != PlayerLoopStep::BehaviourUpdate || manager == nullptr)
+        return;
+    for (size_t i = 0; i < manager->GetOffMeshLinkCount(); ++i)
+    {
+        const OffMeshLink* link = manager->GetOffMeshLink(i);
+        ConsolePrintf("Off-mesh link %s built %d\n", link->GetGameObject()->GetName().c_str(),
+                      link->GetDynamicLinkRef() != 0 ? 1 : 0);
+    }
+    for (size_t i = 0; i < manager->GetAgentCount(); ++i)
+    {
+        NavMeshAgent* agent = manager->GetAgent(i);
+        const Vector3f at = agent->GetGameObject()->GetTransform()->GetPosition();
+        ConsolePrintf("Agent %s crowd %d at %.4f %.4f %.4f\n", agent->GetGameObject()->GetName().c_str(),
+                      agent->IsInCrowd() ? 1 : 0, at.x, at.y, at.z);
+    }
+}
+
+struct AgentLine
+{
+    int crowd = 0;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+std::vector<AgentLine> WalkerLines(const std::vector<std::string>& lines)
+{
+    std::vector<AgentLine> walker;
+    for (const std::string& line : lines)
+    {
+        AgentLine at;
+        if (std::sscanf(line.c_str(), "Agent Nav Walker crowd %d at %f %f %f", &at.crowd, &at.x, &at.y, &at.z) == 4)
+            walker.push_back(at);
+    }
+    return walker;
+}
+} // namespace
+
+TEST_F(SampleRun, TheNavWalkerWalksOverTheHillsToTheNavigationGoal)
+{
+    WriteWholeApplication();
+    const float goal[3] = {1070.0f, -20.0f, 1120.0f};
+    const std::vector<std::string> more = {"-frametime", "0.2", "-navgoal", "1070,-20,1120"};
+    const std::vector<std::string> lines = Run(50, std::string(), &TraceNavigation, more);
+    const std::vector<AgentLine> walker = WalkerLines(lines);
+    ASSERT_GE(walker.size(), 40u);
+    // The scene's off-mesh link joins its ends on the hills from the first frame on.
+    EXPECT_NE(Find(lines, "Off-mesh link Nav Link built 1"), -1);
+    EXPECT_EQ(Find(lines, "Off-mesh link Nav Link built 0"), -1);
+    // On the mesh from the first frame, starting where the scene put it.
+    EXPECT_EQ(walker.front().crowd, 1);
+    EXPECT_NEAR(walker.front().x, 1040.5f, 1e-3f);
+    EXPECT_NEAR(walker.front().z, 1100.25f, 1e-3f);
+    // At the end within its stopping distance of the goal, its feet on the hills: the terrain maker
+    // logs their height under its start, half a metre below the capsule's centre.
+    const AgentLine& last = walker.back();
+    EXPECT_EQ(last.crowd, 1);
+    EXPECT_LT(std::hypot(last.x - goal[0], last.z - goal[2]), 0.5f + 0.05f);
+    MadeObjects made;
+    auto* hills = made.Make<TerrainData>();
+    FillHillHeights(hills->GetHeightmap(), 3, Vector3f(2.0f, 40.0f, 2.0f));
+    const float* corner = Sample::kSampleTerrainPosition;
+    const float ground =
+        corner[1] + hills->GetHeightmap().GetInterpolatedHeight((last.x - corner[0]) / 256.0f, (last.z - corner[2]) / 256.0f);
+    EXPECT_NEAR(last.y - 0.5f, ground, 0.05f);
+    // It went there by walking: no frame jumps further than its speed allows.
+    for (size_t i = 1; i < walker.size(); ++i)
+        EXPECT_LE(std::hypot(walker[i].x - walker[i - 1].x, walker[i].z - walker[i - 1].z), 6.0f * 0.2f + 1e-3f) << i;
+
+    // The same walk on every run.
+    const std::vector<AgentLine> again = WalkerLines(Run(50, std::string(), &TraceNavigation, more));
+    ASSERT_EQ(again.size(), walker.size());
+    for (size_t i = 0; i < walker.size(); ++i)
+        EXPECT_TRUE(again[i].x == walker[i].x && again[i].y == walker[i].y && again[i].z == walker[i].z) << i;
     if (HasFailure())
         for (const std::string& line : lines)
             std::printf("console: %s\n", line.c_str());

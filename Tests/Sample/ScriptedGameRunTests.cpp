@@ -4,17 +4,22 @@
 // wait that runs out, a tap on a path that names nothing) ends the run with status 4, naming
 // its line.
 #include "Classes/KestoInputScript.h"
+#include "Game/Reversi/ReversiGameplay.h"
 #include "Game/Shell/GameLog.h"
+#include "Kits/ClassLibrary/System/Random.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Player/LevelActivation.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "Tests/Sample/BuiltGameRun.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +33,28 @@ constexpr const char* kFolderVariable = "KESTO_SCRIPTED_RUN_FOLDER";
 
 int g_Frame = 0;
 std::string g_Scene;
+std::string g_Board;
+
+// The Reversi board's squares row by row ('a' green, 'b' grey, '.' empty), "/" between rows;
+// empty outside the scene.
+std::string BoardRows()
+{
+    KestoEngine::GameObject* object = KestoEngine::GameObject::Find(Game::GameText("GameplayController"));
+    ReversiGameplay* gameplay = object != nullptr ? object->GetComponent<ReversiGameplay>() : nullptr;
+    if (gameplay == nullptr || !gameplay->IsLevelReady())
+        return std::string();
+    std::string text;
+    for (int row = 0; row < 8; ++row)
+    {
+        for (int column = 0; column < 8; ++column)
+        {
+            const int colour = gameplay->GetTileColour(row, column);
+            text += colour == 1 ? 'a' : colour == -1 ? 'b' : '.';
+        }
+        text += row < 7 ? "/" : "";
+    }
+    return text + " state " + std::to_string(gameplay->GetGameState());
+}
 
 // Says when each scene is first seen, at the start of a frame, as the script sees it.
 void Observe(PlayerLoopStep step)
@@ -39,6 +66,11 @@ void Observe(PlayerLoopStep step)
     if (scene != g_Scene)
         ConsolePrintf("Scene %s from frame %d\n", scene.c_str(), g_Frame);
     g_Scene = scene;
+    // Each change of the board, as the moves the script's touches made come to show.
+    const std::string board = scene == "Reversi-NewUI" ? BoardRows() : std::string();
+    if (!board.empty() && board != g_Board)
+        ConsolePrintf("Board %s from frame %d\n", board.c_str(), g_Frame);
+    g_Board = board;
 }
 
 [[noreturn]] void RunScript(const std::string& application, const std::string& script, const std::string& console,
@@ -108,6 +140,37 @@ protected:
 
 TemporaryDirectory* ScriptedGameRun::s_Folder = nullptr;
 std::string ScriptedGameRun::s_Application;
+
+// Where a square of the board stands on the 750 x 1334 screen, in the script's pixels from the
+// bottom left: the camera shows 7.4 units above and below the board's middle (row 3.9, column
+// 3.5), and a square is a unit.
+std::string SquareAt(int row, int column)
+{
+    const double unit = 1334.0 / (2 * 7.4);
+    const int x = static_cast<int>(375 + (column - 3.5) * unit);
+    const int y = static_cast<int>(1334 - (667 + (row - 3.9) * unit));
+    return std::to_string(x) + " " + std::to_string(y);
+}
+
+// The save the run wrote into its own user data folder, whole; empty when there is none.
+std::string SavedPrefs(const std::string& consoleFile)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(consoleFile + ".user", error))
+        if (entry.path().filename() == "PlayerPrefs.txt")
+        {
+            std::ifstream input(entry.path());
+            std::stringstream text;
+            text << input.rdbuf();
+            return text.str();
+        }
+    return std::string();
+}
+
+int32_t FixedSeed()
+{
+    return 7;
+}
 } // namespace
 
 TEST_F(ScriptedGameRun, TheScriptTapsThePlayButtonByItsPathAndReachesTheReversiSceneAtAnyLoadingPace)
@@ -157,5 +220,47 @@ TEST_F(ScriptedGameRun, AScriptThatCannotGoOnEndsTheRunWithStatusFourNamingItsLi
         const std::vector<std::string> lines = Play(entry.name, entry.script, kKestoInputScriptExitStatus);
         EXPECT_TRUE(AnyLineHolds(lines, entry.message)) << entry.name;
     }
+}
+TEST_F(ScriptedGameRun, TouchesPlayTheFirstTutorialFromTheStartButtonToItsWonResult)
+{
+    // The computer's reply draws from seeded generators, so that it is the same in every run.
+    System::SetRandomSeedSource(&FixedSeed);
+    // From the start scene's play button to the first tutorial level, whose forced square (2, 4)
+    // is touched first: a touch that only moves or ends, and one beginning over the land below
+    // the board, play nothing. Then (5, 4) and, after the computer's answers (4, 5) and (6, 5),
+    // (6, 4) makes six green Quibs, the level's target.
+    const std::string script = "wait scene Start within 600\n"
+                               "3 tap UI Root/Play Button\n"
+                               "wait scene Reversi-NewUI within 2500\n"
+                               "40 touch 0 move " + SquareAt(2, 4) + "\n"
+                               "41 touch 0 up " + SquareAt(2, 4) + "\n"
+                               "42 touch 0 down 375 80\n"
+                               "43 touch 0 up 375 80\n"
+                               "50 touch 0 down " + SquareAt(2, 4) + "\n"
+                               "51 touch 0 up\n"
+                               "200 touch 0 down " + SquareAt(5, 4) + "\n"
+                               "201 touch 0 up\n"
+                               "320 touch 0 down " + SquareAt(6, 4) + "\n"
+                               "321 touch 0 up\n"
+                               "470 quit\n";
+    const std::vector<std::string> lines = Play("tutorial", script, 0, {"-frametime", "0.0625"});
+    System::SetRandomSeedSource(nullptr);
+    EXPECT_FALSE(AnyLineHolds(lines, "-input:"));
+    // The board changed first in the frame after the forced square's touch began (the scene's
+    // 51st), then with the computer's answers, and the last touch won the level (state 5).
+    std::vector<std::string> boards;
+    for (const std::string& line : lines)
+        if (line.rfind("Board ", 0) == 0)
+            boards.push_back(line);
+    const int scene = FrameOf(lines, "Reversi-NewUI");
+    ASSERT_GE(boards.size(), 3u);
+    EXPECT_EQ(boards[0], "Board ......../......../......../...ab.../...ba.../......../......../........ state 2 from frame " +
+                             std::to_string(scene));
+    EXPECT_EQ(boards[1], "Board ......../......../....a.../...aa.../...ba.../......../......../........ state 2 from frame " +
+                             std::to_string(scene + 50));
+    EXPECT_EQ(boards.back().substr(0, 85),
+              "Board ......../......../....a.../...aa.../...bab../....a.../....ab../........ state 5");
+    const std::string prefs = SavedPrefs(s_Application + "/tutorial.console.txt");
+    EXPECT_NE(prefs.find("ReversiReturnSuccessfully : 1 : System.Int32"), std::string::npos) << prefs;
 }
 } // namespace ScriptedGameRunTests

@@ -353,3 +353,25 @@ TEST(ObjectFile, DamagedSizesAndCountsAreRefusedBeforeAllocating)
         EXPECT_FALSE(OpenBytes(file, blocks)) << length;
     }
 }
+
+TEST(ObjectFile, ATableOutOfOrderIsFoundAndDuplicatePathIDsAreRefusedNamingTheFile)
+{
+    SerializedFileLayout layout = LayoutWithOneObject(9);
+    layout.objects.push_back(layout.objects[0]);
+    layout.objects[0].pathID = 7;
+    layout.objects[1].pathID = 3;
+    MemoryFileBlocks outOfOrder(BuildSerializedFile(layout));
+    ObjectFile file;
+    ASSERT_TRUE(OpenBytes(file, outOfOrder));
+    EXPECT_TRUE(file.HasObject(3));
+    EXPECT_TRUE(file.HasObject(7));
+
+    layout.objects[1].pathID = 7;
+    MemoryFileBlocks duplicate(BuildSerializedFile(layout));
+    ConsoleCapture console;
+    ObjectFile refused;
+    EXPECT_FALSE(OpenBytes(refused, duplicate));
+    EXPECT_TRUE(console.Contains("The file 'none' lists path ID 7 more than once in its object table."))
+        << console.Text();
+    EXPECT_FALSE(refused.HasObject(7));
+}

@@ -30,8 +30,12 @@ TEST(FastPropertyName, BuiltinRangesAndInternedIDs)
     EXPECT_GE(color, 0);
     EXPECT_LT(color, 0x40000000);
     EXPECT_EQ(FastPropertyName::FromString("_Color"), color);
-    EXPECT_EQ(FastPropertyName::FromString("_OtherColor"), color + 1);
     EXPECT_STREQ(FastPropertyName::GetName(color), "_Color");
+    // Names no other test interns take the next IDs, in the order first asked for.
+    const int32_t first = FastPropertyName::FromString("_FastPropertyNameTestFirst");
+    EXPECT_EQ(FastPropertyName::FromString("_FastPropertyNameTestSecond"), first + 1);
+    EXPECT_GE(first, 0);
+    EXPECT_LT(first, 0x40000000);
     EXPECT_STREQ(FastPropertyName::GetName(0x40000000 + 36), "_ProjectionParams");
     EXPECT_STREQ(FastPropertyName::GetName(int32_t(0xC0000000u) + 7), "bump");
     EXPECT_EQ(FastPropertyName::FromString(""), -1);

@@ -19,6 +19,7 @@
 #include "Tests/Support/GoldenFrame.h"
 #include "Tools/Fixtures/MadeObjects.h"
 #include "Tests/Support/TemporaryDirectory.h"
+#include "Tests/Support/HeadlessGLES.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ protected:
         }
         SetHostSurfaceWantsWindow(false);
         SetHostSurfaceSize(kWidth, kHeight);
-        if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        if (HostGLDisplayMissing())
             GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
         savedCaps = GetGraphicsCaps();
         ConsoleCapture quiet;

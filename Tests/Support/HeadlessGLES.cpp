@@ -1,5 +1,7 @@
 #include "Tests/Support/HeadlessGLES.h"
 
+#include "Tests/Support/DrawingRequirement.h"
+
 #include "Kits/Host/HostGLContext.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
@@ -10,7 +12,15 @@ bool OpenHeadlessGLDisplay(int width, int height)
 {
     SetHostSurfaceWantsWindow(false);
     SetHostSurfaceSize(width, height);
-    return HostGLOpenDisplay(false, 0, 0) != HostGLPlatform::NoDisplay;
+    return !HostGLDisplayMissing();
+}
+
+bool HostGLDisplayMissing()
+{
+    if (HostGLOpenDisplay(false, 0, 0) != HostGLPlatform::NoDisplay)
+        return false;
+    ReportNoDrawing(std::string("no EGL display can be had: ") + HostGLLastError());
+    return true;
 }
 
 namespace headless_gles

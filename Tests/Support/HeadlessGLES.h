@@ -4,8 +4,13 @@ class GfxDeviceGLES20;
 class GfxDeviceGLES30;
 
 // Opens the off-screen EGL surface GL tests draw on, at width x height. False when this
-// machine has no EGL display; the test skips then with HostGLLastError() as the reason.
+// machine has no EGL display; the test skips then with HostGLLastError() as the reason (and
+// fails where drawing is required, Tests/Support/DrawingRequirement.h).
 bool OpenHeadlessGLDisplay(int width, int height);
+
+// Opens the host's EGL display with the surface settings as they are; true (and a failure where
+// drawing is required) when there is none.
+bool HostGLDisplayMissing();
 
 // Makes a GLES 2.0 device on the open display current, in the plain state a drawn-frame test
 // starts from: identity projection, view and world matrices, no fog, default blend, raster and

@@ -25,9 +25,15 @@ void EnsureScriptManagerOverTestAssemblies()
     GameObject::InitializeClass();
 
     MonoManager* manager = MonoManagerSingletonIfExists();
+    // Made here, the manager lives for the rest of the process; held from a static so that it
+    // stays reachable when a test has emptied the object tables that otherwise find it.
+    static MonoManager* s_MadeHere = nullptr;
     if (manager == nullptr)
+    {
         manager = static_cast<MonoManager*>(
             ClassRegistry::CreateObject(MonoManager::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+        s_MadeHere = manager;
+    }
     std::vector<std::string>& names = manager->GetAssemblyNames();
     bool changed = false;
     for (const char* name : {"KestoEngine.dll", "Assembly-CSharp.dll"})

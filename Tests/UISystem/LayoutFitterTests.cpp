@@ -23,43 +23,6 @@ using KestoEngine::UI::AspectRatioFitter;
 using KestoEngine::UI::CanvasScaler;
 using KestoEngine::UI::ContentSizeFitter;
 
-struct InjectedScreen
-{
-    int32_t width = 1024;
-    int32_t height = 768;
-    float dpi = 0.0f;
-};
-
-InjectedScreen s_Screen;
-
-int32_t InjectedWidth()
-{
-    return s_Screen.width;
-}
-
-int32_t InjectedHeight()
-{
-    return s_Screen.height;
-}
-
-float InjectedDpi()
-{
-    return s_Screen.dpi;
-}
-
-// The scaler asks the screen through its bindings; these answer in place of a screen manager.
-void InjectScreen(int32_t width, int32_t height, float dpi = 0.0f)
-{
-    static const bool s_Installed = [] {
-        lintra::runtime_api_add_internal_call("KestoEngine.Screen::get_width", reinterpret_cast<const void*>(&InjectedWidth));
-        lintra::runtime_api_add_internal_call("KestoEngine.Screen::get_height", reinterpret_cast<const void*>(&InjectedHeight));
-        lintra::runtime_api_add_internal_call("KestoEngine.Screen::get_dpi", reinterpret_cast<const void*>(&InjectedDpi));
-        return true;
-    }();
-    (void)s_Installed;
-    s_Screen = {width, height, dpi};
-}
-
 Vector2 SizeOf(KestoEngine::Component* component)
 {
     return RectOf(component)->get_rect().get_size();

@@ -88,6 +88,42 @@ void NoteExceptionContext(lintra::Exception* exception, KestoEngine::Object* con
     s_EngineLogException(exception, context);
 }
 
+struct InjectedScreen
+{
+    bool injected = false;
+    int32_t width = 0;
+    int32_t height = 0;
+    float dpi = 0.0f;
+};
+InjectedScreen s_Screen;
+using ScreenIntCall = int32_t (*)();
+using ScreenFloatCall = float (*)();
+ScreenIntCall s_RealWidth = nullptr;
+ScreenIntCall s_RealHeight = nullptr;
+ScreenFloatCall s_RealDpi = nullptr;
+
+int32_t ScreenWidth()
+{
+    return s_Screen.injected || s_RealWidth == nullptr ? s_Screen.width : s_RealWidth();
+}
+
+int32_t ScreenHeight()
+{
+    return s_Screen.injected || s_RealHeight == nullptr ? s_Screen.height : s_RealHeight();
+}
+
+float ScreenDpi()
+{
+    return s_Screen.injected || s_RealDpi == nullptr ? s_Screen.dpi : s_RealDpi();
+}
+
+template <class Call>
+void ReplaceInternalCall(const char* name, Call& real, Call replacement)
+{
+    real = reinterpret_cast<Call>(const_cast<void*>(lintra::runtime_resolve_internal_call(name)));
+    lintra::runtime_api_add_internal_call(name, reinterpret_cast<const void*>(replacement));
+}
+
 class UISystemEnvironment : public ::testing::Environment
 {
 public:
@@ -106,6 +142,9 @@ public:
         constexpr const char* kLogException = "KestoEngine.Debug::Internal_LogException";
         s_EngineLogException = reinterpret_cast<LogExceptionCall>(const_cast<void*>(lintra::runtime_resolve_internal_call(kLogException)));
         lintra::runtime_api_add_internal_call(kLogException, reinterpret_cast<const void*>(&NoteExceptionContext));
+        ReplaceInternalCall<ScreenIntCall>("KestoEngine.Screen::get_width", s_RealWidth, &ScreenWidth);
+        ReplaceInternalCall<ScreenIntCall>("KestoEngine.Screen::get_height", s_RealHeight, &ScreenHeight);
+        ReplaceInternalCall<ScreenFloatCall>("KestoEngine.Screen::get_dpi", s_RealDpi, &ScreenDpi);
     }
     // The script assets that adding the test components made for their classes.
     void TearDown() override
@@ -256,8 +295,14 @@ double UISystemTest::VirtualNow(void* user)
     return static_cast<UISystemTest*>(user)->m_Now;
 }
 
+void InjectScreen(int32_t width, int32_t height, float dpi)
+{
+    s_Screen = {true, width, height, dpi};
+}
+
 void UISystemTest::SetUp()
 {
+    s_Screen.injected = false;
     EnsureScriptManagerOverTestAssemblies();
     ClearTrace();
     m_PreviousTime = GetGlobalManagerIfExists(kTimeManagerSlot);

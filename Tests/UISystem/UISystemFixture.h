@@ -33,6 +33,11 @@ namespace UISystemTests
 std::vector<std::string>& Trace();
 void ClearTrace();
 
+// The screen the scripts' Screen.width, height and dpi answer with, for the canvas scaler's
+// cases; every test starts with the real screen again. The answers are bound before the first
+// test, so a script that asked first does not keep the real ones.
+void InjectScreen(int32_t width, int32_t height, float dpi = 0.0f);
+
 // A plain graphic: the base quad, each geometry rebuild traced.
 struct PlainGraphic : KestoEngine::UI::Graphic
 {

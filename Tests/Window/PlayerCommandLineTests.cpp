@@ -94,6 +94,8 @@ TEST_F(PlayerCommandLine, HelpListsTheOptionsAndAMistakeStopsWithTheUsage)
         {{player, "-h"}, 0, {"usage: kesto-player", "\n  -png <file> "}},
         {{player, "-frame", "5"}, 2, {"kesto-player: unknown option \"-frame\"", "usage: kesto-player"}},
         {{player, "-headless", "-frames"}, 2, {"kesto-player: -frames needs N", "usage: kesto-player"}},
+        {{player, "-headless", "-frames", "ten"}, 2,
+         {"kesto-player: -frames needs a positive number of frames, not \"ten\"", "usage: kesto-player"}},
         {{data, "--help"}, 0, {"usage: kesto-data write-sample", "kesto-data dump <file>"}},
         {{data, "-h"}, 0, {"usage: kesto-data"}},
         {{data, "write-scene", m_Folder / "s.assets", "--frobnicate"}, 2, {"usage: kesto-data"}},

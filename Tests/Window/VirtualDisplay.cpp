@@ -1,4 +1,5 @@
 #include "Tests/Window/VirtualDisplay.h"
+#include "Tests/Support/DrawingRequirement.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -65,7 +66,10 @@ VirtualDisplay::~VirtualDisplay()
 
 bool VirtualDisplay::ServerInstalled()
 {
-    return !FindProgram("Xvfb").empty();
+    if (!FindProgram("Xvfb").empty())
+        return true;
+    ReportNoDrawing("Xvfb is not installed");
+    return false;
 }
 
 bool VirtualDisplay::Start(int width, int height, const std::string& logPath, int timeoutMilliseconds,

@@ -1,12 +1,12 @@
 #pragma once
 // The art's lists, read from Data/Art into plain data: the palette (Palette.txt: 'colour <name>
 // "#rrggbb"', quoted, as "#" begins a note), the GUI atlas's sprites (Atlas.txt) and the textures
-// of resource materials (Textures.txt). Each sprite or texture names its SVG source, either a
-// whole file or one element of a sheet ("Board/Quibs.svg#green-idle"), and the pixel size it is
-// drawn at.
+// of resource materials and sprites (Textures.txt). Each sprite or texture names its SVG source,
+// either a whole file or one element of a sheet ("Board/Quibs.svg#green-idle"), and the pixel size
+// it is drawn at.
 //
 //   sprite <name> <source> <width> <height> [border <left> <right> <top> <bottom>]
-//   texture "<material path>" <source> <width> <height>
+//   texture "<material or sprite path>" <source> <width> <height>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -32,7 +32,8 @@ struct AtlasSprite
 
 struct MaterialTexture
 {
-    std::string material; // the resource material whose main texture it becomes
+    // The resource material whose main texture it becomes, or the resource sprite it is cut from.
+    std::string material;
     ArtSource source;
     int32_t width = 0, height = 0;
     int32_t line = 0;

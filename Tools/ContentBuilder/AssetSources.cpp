@@ -1,5 +1,7 @@
 #include "Tools/ContentBuilder/AssetSources.h"
 
+#include "Tools/ContentBuilder/ClipSources.h"
+
 #include "Kits/Host/HostPicture.h"
 #include "Modules/Animation/AnimationClip.h"
 #include "Modules/Animator/AnimatorController.h"
@@ -7,6 +9,7 @@
 #include "Modules/Animator/Kinetra/ControllerConstantValidation.h"
 #include "Modules/Animator/Kinetra/StateMachine.h"
 #include "Modules/Audio/AudioClip.h"
+#include "Modules/Navigation/Scene/NavMesh.h"
 #include "Modules/Terrain/TerrainData.h"
 #include "Kits/AudioKit/AudioKitTypes.h"
 #include "Runtime/Mono/TextAsset.h"
@@ -17,6 +20,7 @@
 #include "Runtime/Textures/Image/TextureFormat.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Tools/ContentBuilder/ContentSources.h"
+#include "Tools/ContentBuilder/NavMeshBaking.h"
 #include "Tools/ContentBuilder/ValueWords.h"
 #include "Tools/KinetraBuilder/AvatarBuilder.h"
 #include "Tools/KinetraBuilder/ClipBuilder.h"
@@ -265,7 +269,8 @@ bool FillAudioClip(AudioClip& clip, const SceneAsset& entry, const std::string& 
 //   parameter <name> float|int|bool|trigger [default]
 //   state <name> [clip "<clip path>"] [speed <s>] [loop true|false]
 //   transition <from> <to> [duration <d>] [offset <o>] [exit <time>] [when <parameter> <mode> [threshold]]...
-// with the modes if, ifnot, greater, less, equals and notequal.
+// with the modes if, ifnot, greater, less, equals and notequal. A transition from "any" leaves
+// whichever state plays (never into the state it leaves), so no state takes that name.
 class ControllerReader
 {
 public:
@@ -288,6 +293,8 @@ public:
                 if (statement.words.size() < 2 || m_States.count(statement.words[1]) != 0)
                     return Refuse(statement.words.size() < 2 ? "\"state\" takes a name"
                                                              : "state \"" + statement.words[1] + "\" is given twice");
+                if (statement.words[1] == kAnyState)
+                    return Refuse(std::string("no state may be called \"") + kAnyState + "\"");
                 m_States[statement.words[1]] = static_cast<uint32_t>(machine.states.size());
                 machine.states.emplace_back();
             }
@@ -429,7 +436,8 @@ private:
     {
         if (words.size() < 3)
             return Refuse("\"transition\" takes the state it leaves and the state it goes to");
-        for (size_t i = 1; i < 3; ++i)
+        const bool fromAny = words[1] == kAnyState;
+        for (size_t i = fromAny ? 2 : 1; i < 3; ++i)
             if (m_States.count(words[i]) == 0)
                 return Refuse("transition names no state \"" + words[i] + "\"");
         kinetra::builder::TransitionDescription transition;
@@ -481,9 +489,14 @@ private:
             else
                 return Refuse("transition setting \"" + setting + "\" is none a transition takes");
         }
-        machine.states[m_States[words[1]]].transitions.push_back(transition);
+        if (fromAny)
+            machine.anyStateTransitions.push_back(transition);
+        else
+            machine.states[m_States[words[1]]].transitions.push_back(transition);
         return true;
     }
+
+    static constexpr const char* kAnyState = "any";
 
     std::string& m_Problem;
     int32_t& m_Line;
@@ -565,6 +578,35 @@ bool FillTerrain(TerrainData& terrain, const SceneAsset& entry, std::string& pro
     return true;
 }
 
+// "terrain <TerrainData asset> x y z": the walkable surface of the terrain placed with its corner
+// at (x, y, z), baked from its heightmap, which also gives the heights between the vertices.
+bool FillNavMesh(NavMesh& mesh, const SceneAsset& entry, const AssetFinder& find, std::string& problem)
+{
+    float corner[3] = {0.0f, 0.0f, 0.0f};
+    bool fits = entry.source.size() == 5 && entry.source[0] == "terrain";
+    for (size_t i = 0; fits && i < 3; ++i)
+        fits = ParseFloatWord(entry.source[i + 2], corner[i]);
+    if (!fits)
+    {
+        problem = "a NavMesh takes \"terrain\", a TerrainData asset of the scene and its corner x y z";
+        return false;
+    }
+    Object* terrain = find(entry.source[1]);
+    if (terrain == nullptr || terrain->GetClassID() != TerrainData::kClassID)
+    {
+        problem = "a NavMesh names no TerrainData asset \"" + entry.source[1] + "\"";
+        return false;
+    }
+    const Vector3f position(corner[0], corner[1], corner[2]);
+    const std::vector<uint8_t> blob = BakeTerrainNavMesh(static_cast<TerrainData*>(terrain)->GetHeightmap(), position);
+    mesh.SetMeshData(blob.data(), blob.size());
+    HeightmapData heights;
+    heights.position = position;
+    heights.terrainData = PPtr<Object>(terrain->GetInstanceID());
+    mesh.GetHeightmaps().push_back(heights);
+    return true;
+}
+
 bool FillText(TextAsset& asset, const SceneAsset& entry, const std::string& dataFolder, std::string& problem)
 {
     std::string text;
@@ -586,6 +628,8 @@ bool FillAssetFromSource(Object& asset, const SceneAsset& entry, const std::stri
     if (classID == AnimatorController::kClassID)
         return entry.source.empty() ? ControllerReader(problem, line).Read(entry, static_cast<AnimatorController&>(asset), find)
                                     : FillControllerOfStates(static_cast<AnimatorController&>(asset), entry, problem);
+    if (classID == AnimationClip::kClassID && !entry.statements.empty())
+        return FillAnimationClip(static_cast<AnimationClip&>(asset), entry, find, problem, line);
     if (!entry.statements.empty())
     {
         line = entry.statements[0].line;
@@ -602,6 +646,8 @@ bool FillAssetFromSource(Object& asset, const SceneAsset& entry, const std::stri
         return FillAudioClip(static_cast<AudioClip&>(asset), entry, dataFolder, problem);
     if (classID == TerrainData::kClassID)
         return FillTerrain(static_cast<TerrainData&>(asset), entry, problem);
+    if (classID == NavMesh::kClassID)
+        return FillNavMesh(static_cast<NavMesh&>(asset), entry, find, problem);
     if (IsDerivedFrom(classID, TextAsset::kClassID) && !entry.source.empty())
         return FillText(static_cast<TextAsset&>(asset), entry, dataFolder, problem);
     if (!entry.source.empty())

@@ -186,9 +186,12 @@ std::vector<std::string> LintContent(const ContentSources& sources, const Method
     LintLocalisation(sources.localisationFile, sources.localisation, problems);
     for (const MaterialTexture& texture : sources.art.textures)
         if (std::none_of(sources.resources.assets.begin(), sources.resources.assets.end(),
-                         [&](const SceneAsset& asset) { return asset.className == "Material" && asset.path == texture.material; }))
+                         [&](const SceneAsset& asset) {
+                             return (asset.className == "Material" || asset.className == "Sprite") &&
+                                    asset.path == texture.material;
+                         }))
             problems.push_back(sources.art.folder + "/" + kTextureListFile + ":" + std::to_string(texture.line) +
-                               ": texture of no resource material \"" + texture.material + "\"");
+                               ": texture of no resource material or sprite \"" + texture.material + "\"");
     for (const SceneText& scene : sources.scenes)
     {
         LintSpriteFields(scene, scene.objects, sources.art.sprites, problems);

@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/ContentWriter.h"
+#include "Tools/ContentBuilder/BuiltObjectDeleter.h"
 
 #include "Game/Shell/CsvTable.h"
 #include "Kits/GuiKit/dfAtlas.h"
@@ -36,6 +37,7 @@
 #include "Runtime/Shaders/Assets/Material.h"
 #include "Runtime/Shaders/Assets/Shader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Textures/Sprite.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "ScriptingAPI/Core/Object.h"
 #include "Tools/ContentBuilder/ArtRasteriser.h"
@@ -87,22 +89,6 @@ struct ScriptReference : GenerateIDFunctor
     explicit ScriptReference(int32_t script) : scriptID(script) {}
     int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override { return instanceID == 0 ? scriptID : instanceID; }
     int32_t scriptID;
-};
-
-// The objects the builder makes are the engine's own kind of allocation, registered under their
-// stand-in IDs while they are made (so that an object reading its fields back finds the objects
-// they name), and unregistered and freed the same way.
-struct ObjectDeleter
-{
-    void operator()(Object* object) const
-    {
-        if (FindObjectByInstanceID(object->GetInstanceID()) == object)
-        {
-            ObjectRegistryAutoLock lock;
-            UnregisterObjectLocked(object);
-        }
-        DestructAndFreeObject(object);
-    }
 };
 
 class Builder
@@ -547,16 +533,17 @@ private:
             }
             if (!SetNativeFields(source, *assets[i], entry.fields, noObjects, error))
                 return false;
-            if (assets[i]->GetClassID() == Material::kClassID && !GiveMaterialItsArt(entry.path, *assets[i], error))
+            if ((assets[i]->GetClassID() == Material::kClassID || assets[i]->GetClassID() == Sprite::kClassID) &&
+                !GiveAssetItsArt(entry.path, *assets[i], error))
                 return false;
         }
         return true;
     }
 
-    // The material's main texture drawn from the source the art's list gives it; a material the
-    // list does not name keeps what its fields gave it. Materials that show the same drawing at
-    // the same size share one texture.
-    bool GiveMaterialItsArt(const std::string& path, Object& material, std::string& error)
+    // The material's main texture, or the sprite's texture, drawn from the source the art's list
+    // gives it; one the list does not name keeps what its fields gave it. Assets that show the
+    // same drawing at the same size share one texture.
+    bool GiveAssetItsArt(const std::string& path, Object& asset, std::string& error)
     {
         const auto& textures = m_Sources.art.textures;
         const auto art = std::find_if(textures.begin(), textures.end(),
@@ -580,7 +567,15 @@ private:
             std::memcpy(texture->GetRawImageData(), rows.data(), rows.size());
             Add(kResourcesFileIndex, *texture);
         }
-        static_cast<Material&>(material).SetTexture(FastPropertyName::FromString("_MainTex"), texture);
+        if (asset.GetClassID() == Sprite::kClassID)
+        {
+            // The sprite generates its texture coordinates from the texture when it wakes.
+            SpriteRenderData& data = static_cast<Sprite&>(asset).GetRenderDataForWriting();
+            data.texture = PPtr<Texture2D>(texture);
+            data.uvsDirty = true;
+        }
+        else
+            static_cast<Material&>(asset).SetTexture(FastPropertyName::FromString("_MainTex"), texture);
         return true;
     }
 
@@ -1031,7 +1026,7 @@ private:
     std::vector<std::string> m_FileNames;
     std::vector<int32_t> m_NextPathID;
     int32_t m_NextID = kFirstStandInID;
-    std::vector<std::unique_ptr<Object, ObjectDeleter>> m_Made;
+    std::vector<std::unique_ptr<Object, BuiltObjectDeleter>> m_Made;
     std::vector<Transform*> m_Transforms;
     std::map<int32_t, std::pair<int32_t, int32_t>> m_Locations; // instance ID: file, path ID
     // The script assets by class of each file that holds them: the main data's, and each bundle's.
@@ -1132,6 +1127,9 @@ void StartContentEngine()
     RuntimeInitialize();
     RegisterAllClasses();
     ClassRegistry::Initialize();
+    // The classes' own start-up registers what the sources are checked against, as the
+    // animation bindings that a clip's curves name.
+    ClassRegistry::RunInitializeClassCallbacks();
     InitPersistentManager();
 }
 } // namespace Content

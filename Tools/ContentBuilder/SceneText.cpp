@@ -4,6 +4,7 @@
 #include "Tools/ContentBuilder/ShortForms.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -61,11 +62,12 @@ bool ParseInt(const std::string& word, int32_t& value)
     return parsed.ec == std::errc() && parsed.ptr == end && !word.empty();
 }
 
-// Statements only an asset takes: a mesh's geometry and an animator controller's graph.
+// Statements only an asset takes: a mesh's geometry, an animator controller's graph and an
+// animation clip's curves.
 bool IsAssetStatement(const std::string& word)
 {
     for (const char* known : {"vertices", "normals", "tangents", "uv", "uv2", "colors", "triangles", "parameter", "state",
-                              "transition"})
+                              "transition", "curve", "duration", "looping"})
         if (word == known)
             return true;
     return false;
@@ -202,6 +204,17 @@ public:
                 if (!ParseFloat(words[i], color[i - 3]))
                     return Fail("\"" + words[i] + "\" is not a number");
             return AddAsset(ExpandMaterial(words[1], words[2], color, line));
+        }
+        if (word == "sprite")
+        {
+            if (arguments != 4 && arguments != 5)
+                return Fail("\"sprite\" takes a path, a texture, its width and height in pixels and optionally "
+                            "its pixels to a unit");
+            float size[3] = {0, 0, 100};
+            for (size_t i = 3; i < words.size(); ++i)
+                if (!ParseFloat(words[i], size[i - 3]) || !(size[i - 3] > 0.0f) || !std::isfinite(size[i - 3]))
+                    return Fail("\"" + words[i] + "\" is not a number above 0");
+            return AddAsset(ExpandSprite(words[1], words[2], size[0], size[1], size[2], line));
         }
         if (word == "asset")
         {

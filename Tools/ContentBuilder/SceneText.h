@@ -34,7 +34,9 @@
 //                                       a text file, an animator controller from its "parameter",
 //                                       "state" and "transition" lines or the Kinetra builder's
 //                                       "states N", an avatar from its "humanoid", a clip's motion
-//                                       from its "walk"; its fields follow as "set" lines
+//                                       from its "walk" or an animation clip from its "curve",
+//                                       "duration" and "looping" lines (ClipSources.h); its fields
+//                                       follow as "set" lines
 //   prefab "Path/Name"                  the objects after it, to the next prefab or asset, form a
 //                                       resource prefab (its first object is the root)
 //   settings RenderSettings             a manager of the scene (RenderSettings, LightmapSettings,
@@ -52,6 +54,10 @@
 //   material "Path/Name" Diffuse 1 1 1 1
 //                                       a Material asset of a shader, drawing its colour over the
 //                                       builder's white texture
+//   sprite "Quibs/green" White.png 4 4 [pixels to a unit]
+//                                       a Sprite of the whole texture (its width and height in
+//                                       pixels), centred on its object, 100 pixels to a unit
+//                                       unless given
 //   binding Click "GameplayController" ReversiGameplay OnPause
 //                                       a GUI event binding on the current object: when its
 //                                       first script (a control) raises the event, the method of

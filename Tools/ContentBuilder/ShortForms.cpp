@@ -94,6 +94,37 @@ std::vector<SceneComponent> ExpandQuad(const std::string& materialPath, int32_t 
     return {filter, renderer};
 }
 
+SceneAsset ExpandSprite(const std::string& path, const std::string& texture, float width, float height,
+                        float pixelsPerUnit, int32_t line)
+{
+    // Texture coordinates are made from the positions when the sprite wakes (settings bit 7):
+    // a vertex at x units lies x * pixelsPerUnit + width / 2 pixels into the texture.
+    constexpr int32_t kGenerateUVs = 1 << 7;
+    const std::string halfWidth = FloatText(0.5f * width / pixelsPerUnit);
+    const std::string halfHeight = FloatText(0.5f * height / pixelsPerUnit);
+    const std::string rectangle = "0 0 " + FloatText(width) + " " + FloatText(height);
+    SceneAsset sprite;
+    sprite.className = "Sprite";
+    sprite.path = path;
+    sprite.line = line;
+    sprite.fields = {Field("m_Rect", rectangle, line),
+                     Field("m_PixelsToUnits", FloatText(pixelsPerUnit), line),
+                     Field("m_RD.texture", texture, line),
+                     Field("m_RD.vertices[0].pos", "-" + halfWidth + " -" + halfHeight + " 0", line),
+                     Field("m_RD.vertices[1].pos", halfWidth + " -" + halfHeight + " 0", line),
+                     Field("m_RD.vertices[2].pos", "-" + halfWidth + " " + halfHeight + " 0", line),
+                     Field("m_RD.vertices[3].pos", halfWidth + " " + halfHeight + " 0", line),
+                     // Clockwise as the sprite's front is seen, as every mesh's front faces.
+                     SceneField{"m_RD.indices", "0", true, line, {"2", "1", "2", "3", "1"}},
+                     Field("m_RD.textureRect", rectangle, line),
+                     Field("m_RD.settingsRaw", std::to_string(kGenerateUVs), line),
+                     Field("m_RD.uvTransform",
+                           FloatText(pixelsPerUnit) + " " + FloatText(0.5f * width) + " " + FloatText(pixelsPerUnit) +
+                               " " + FloatText(0.5f * height),
+                           line)};
+    return sprite;
+}
+
 SceneAsset ExpandMaterial(const std::string& path, const std::string& shader, const std::array<float, 4>& color,
                           int32_t line)
 {

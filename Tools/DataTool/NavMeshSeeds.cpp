@@ -1,9 +1,14 @@
 #include "Tools/DataTool/NavMeshSeeds.h"
 
 #include "Modules/Navigation/Core/NavTileValidation.h"
+#include "Modules/Navigation/Scene/NavigationClasses.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ObjectRegistry.h"
+#include "Tools/Fixtures/ObjectTransferHelpers.h"
 #include "Tools/NavMeshBuilder/NavMeshBuilder.h"
 #include "Tools/NavMeshBuilder/NavMeshGrid.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -122,4 +127,91 @@ bool WriteNavMeshSetSeeds(const std::string& folder)
         written = written && WriteSeed(seeds + damage.name, bytes);
     }
     return written;
+}
+
+namespace nav_mesh_seeds
+{
+// A grid of 2 x 2 tiles of 4 x 4 cells, 8 metres a side around the origin.
+navbuilder::GridDescription SeedGrid()
+{
+    navbuilder::GridDescription grid = navbuilder::Grid(2, 2, 4, 4.0f);
+    grid.origin[0] = -4.0f;
+    grid.origin[2] = -4.0f;
+    return grid;
+}
+
+std::vector<uint8_t> MeshBytes(const std::vector<uint8_t>& set, bool withTerrain)
+{
+    auto* mesh = static_cast<NavMesh*>(
+        ClassRegistry::CreateObject(NavMesh::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+    mesh->SetName("Seed");
+    mesh->SetMeshData(set.data(), set.size());
+    if (withTerrain)
+    {
+        HeightmapData heights;
+        heights.position = Vector3f(-4.0f, -1.0f, -4.0f);
+        mesh->GetHeightmaps().push_back(heights);
+    }
+    std::vector<uint8_t> bytes = WriteObjectBytes(*mesh);
+    DeleteObject(mesh);
+    return bytes;
+}
+
+template <class T>
+std::vector<uint8_t> DefaultBytes(const std::function<void(T&)>& change = {})
+{
+    auto* object = static_cast<T*>(ClassRegistry::CreateObject(T::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+    if (change)
+        change(*object);
+    std::vector<uint8_t> bytes = WriteObjectBytes(*object);
+    DeleteObject(object);
+    return bytes;
+}
+} // namespace nav_mesh_seeds
+
+bool WriteNavMeshReadSeeds(const std::string& folder)
+{
+    using namespace nav_mesh_seeds;
+    const std::string seeds = folder + "/nav_mesh_read/";
+    std::error_code error;
+    std::filesystem::create_directories(seeds, error);
+    navbuilder::GridDescription hills = SeedGrid();
+    hills.heightAt = [](float x, float z) { return 0.3f * std::sin(x) + 0.2f * std::cos(z); };
+    const dtNavMeshParams params = navbuilder::GridParams(SeedGrid());
+    navbuilder::TileDescription provided = navbuilder::GridTile(SeedGrid(), 0, 0);
+    provided.heightsFromProvider = true;
+    const std::vector<uint8_t> flat = MeshBytes(navbuilder::WriteGridSet(SeedGrid()), false);
+    // The set's bytes start after the name (4 bytes of length and "Seed") and the array's count.
+    constexpr size_t kSetStart = 12;
+    auto damaged = [&flat](size_t offset, uint32_t word) {
+        std::vector<uint8_t> bytes = flat;
+        Poke(bytes, offset, word);
+        return bytes;
+    };
+    std::vector<uint8_t> cut = flat;
+    cut.resize(flat.size() / 2);
+    std::vector<uint8_t> blocked;
+    {
+        navbuilder::GridDescription holes = SeedGrid();
+        holes.cellArea = [](int32_t x, int32_t y) { return (x + y) % 3 == 0 ? -1 : (x % 2 == 0 ? 0 : 2); };
+        blocked = MeshBytes(navbuilder::WriteGridSet(holes), false);
+    }
+    return WriteSeed(seeds + "flat", flat) && WriteSeed(seeds + "hills_over_terrain", MeshBytes(navbuilder::WriteGridSet(hills), true)) &&
+           WriteSeed(seeds + "heights_from_provider",
+                     MeshBytes(navbuilder::WriteNavMeshSet(params, {navbuilder::WriteTileBlob(provided, params)}), false)) &&
+           WriteSeed(seeds + "blocked_cells_and_jumps", blocked) && WriteSeed(seeds + "empty", MeshBytes({}, false)) &&
+           WriteSeed(seeds + "set_magic_wrong", damaged(kSetStart, 0x12345678u)) &&
+           WriteSeed(seeds + "set_version_wrong", damaged(kSetStart + 4, 7u)) &&
+           WriteSeed(seeds + "tile_count_huge", damaged(kSetStart + 8, 0x7FFFFFFFu)) &&
+           WriteSeed(seeds + "array_count_huge", damaged(8, 0x7FFFFFF0u)) && WriteSeed(seeds + "cut_short", cut) &&
+           WriteSeed(seeds + "agent", DefaultBytes<NavMeshAgent>()) &&
+           WriteSeed(seeds + "agent_fast_and_wide", DefaultBytes<NavMeshAgent>([](NavMeshAgent& agent) {
+                         agent.SetSpeed(1e15f);
+                         agent.SetRadius(50.0f);
+                         agent.SetAvoidancePriority(150);
+                     })) &&
+           WriteSeed(seeds + "layers", DefaultBytes<NavMeshLayers>()) &&
+           WriteSeed(seeds + "settings", DefaultBytes<NavMeshSettings>([](NavMeshSettings& settings) {
+                         settings.SetNavMesh(PPtr<NavMesh>(12345));
+                     }));
 }

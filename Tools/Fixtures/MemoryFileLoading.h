@@ -74,9 +74,14 @@ inline void WalkAndRepair(const std::vector<int32_t>& loaded)
             object->CheckConsistency();
 }
 
-// Destroys what is still alive of the loaded objects and forgets the file.
-inline void Unload(const std::string& path, const std::vector<int32_t>& loaded)
+// Destroys what is still alive of the awakened objects and of every other object of the file
+// (following their links loads more of it), and forgets the file.
+inline void Unload(const std::string& path, const std::vector<int32_t>& awakened)
 {
+    InstanceIDSet ofFile;
+    GetPersistentManager().GetLoadedInstanceIDsOfFile(path, ofFile);
+    std::vector<int32_t> loaded = awakened;
+    loaded.insert(loaded.end(), ofFile.begin(), ofFile.end());
     // Game objects first: they take their components with them.
     for (bool gameObjects : {true, false})
         for (int32_t instanceID : loaded)

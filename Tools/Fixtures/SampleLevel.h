@@ -6,7 +6,9 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Mono/ScriptRuntimeClasses.h"
 #include "Runtime/Objects/BareClasses.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/TimeManager.h"
@@ -31,6 +33,8 @@ enum SampleLevelPathID : int32_t
     // Further flat game objects and their transforms follow in pairs.
     kLevelFirstExtra = 9,
 };
+
+constexpr int32_t kLevelNavMeshSettingsClassID = 196;
 
 // A root game object of the given name with a child "<name> Child", the three level managers,
 // a time manager, and extraPairs more root game objects ("<name> 0", ...). Objects awaken only
@@ -67,7 +71,19 @@ inline std::vector<uint8_t> WriteSampleLevel(const std::string& rootName, int32_
     Transform* root = addPair(kLevelRoot, rootName, nullptr);
     Transform* child = addPair(kLevelChild, rootName + " Child", root);
     add(kLevelRenderSettings, std::make_unique<RenderSettings>(kMemManager, ObjectCreationMode::Default));
-    add(kLevelNavMeshSettings, std::make_unique<NavMeshSettings>(kMemManager, ObjectCreationMode::Default));
+    // The navigation settings as the process registered them: the module's class in the player,
+    // the bare one where the module is not linked. Made by the factory alone, so that no instance
+    // ID outlives them, and freed as the factory allocated them.
+    struct FactoryObjectDeleter
+    {
+        void operator()(Object* object) const { DestructAndFreeObject(object); }
+    };
+    std::unique_ptr<Object, FactoryObjectDeleter> navigationSettings(
+        ClassRegistry::FindClass(kLevelNavMeshSettingsClassID)->factory(kMemManager, ObjectCreationMode::Default));
+    navigationSettings->SetInstanceID(standInID);
+    standInID -= 2;
+    navigationSettings->SetPersistent(true);
+    writer.AddObject(kLevelNavMeshSettings, *navigationSettings);
     add(kLevelLightmapSettings, std::make_unique<LightmapSettings>(kMemManager, ObjectCreationMode::Default));
     add(kLevelTimeManager, std::make_unique<TimeManager>(kMemManager, ObjectCreationMode::Default));
     std::vector<Transform*> extras;

@@ -30,14 +30,10 @@ void YieldWhileWaiting(double) { std::this_thread::yield(); }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    StartEngineForFuzzing();
     // The engine's classes as the player registers them, so the bundle objects can be made.
-    RegisterAllClasses();
-    ClassRegistry::Initialize();
-    ClassRegistry::RunInitializeClassCallbacks();
-    InitializeEngine();
+    StartEngineWithClassesForFuzzing();
     InitPersistentManager();
-    PlayerLoadGlobalManagers("mainData");
+    StopFuzzingUnless(PlayerLoadGlobalManagers("mainData").empty(), "PlayerLoadGlobalManagers");
     LoadAwakeQueue none(kMemTempAlloc);
     InstallLoadedManagers(none);
     SetWebFileReaderSleepFunction(&YieldWhileWaiting);

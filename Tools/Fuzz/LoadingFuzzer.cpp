@@ -33,11 +33,10 @@ std::array<Object*, kManagerSlotCount> SlotsNow()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    StartEngineForFuzzing();
-    InitializeEngine();
+    StartEngineWithClassesForFuzzing();
     InitPersistentManager();
     // The running managers, made from code as a player without them in its main data makes them.
-    PlayerLoadGlobalManagers("mainData");
+    StopFuzzingUnless(PlayerLoadGlobalManagers("mainData").empty(), "PlayerLoadGlobalManagers");
     LoadAwakeQueue none(kMemTempAlloc);
     InstallLoadedManagers(none);
     return 0;

@@ -15,7 +15,7 @@ packages=(
   libgmock-dev
   libbenchmark-dev
   libmimalloc-dev
-  clang
+  clang-19 libclang-rt-19-dev llvm-19
   libgc-dev
   librsvg2-dev libcairo2-dev
   libbullet-dev
@@ -32,7 +32,7 @@ packages=(
   libssl-dev
   lzma-dev
   xvfb
-  libx11-dev
+  libx11-dev libxtst-dev
   fonts-dejavu-core
 )
 

@@ -3,6 +3,7 @@
 #include "Runtime/Gfx/GraphicsCaps.h"
 #include "Tests/Gfx/GLES/FixedFunctionTestKeys.h"
 #include "Tests/Support/ConsoleCapture.h"
+#include "Tests/Support/HeadlessGLES.h"
 
 #include <gtest/gtest.h>
 
@@ -330,7 +331,7 @@ class DriverLinker
 public:
     bool Open()
     {
-        if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+        if (HostGLDisplayMissing())
             return false;
         m_Previous = HostGLCurrentContext();
         m_Context = HostGLCreateContext(3, nullptr);

@@ -497,7 +497,7 @@ TEST(GLESDriverStrings, VideoMemoryIsAQuarterOfTheNextPowerOfTwo)
 
 TEST(GLESDeviceCreation, RefusedContextFailsCreationCleanly)
 {
-    if (HostGLOpenDisplay(false, 0, 0) == HostGLPlatform::NoDisplay)
+    if (HostGLDisplayMissing())
         GTEST_SKIP() << "No EGL display can be had: " << HostGLLastError();
     ReleaseHostSurfaceGLES();
     HostGLSetRefusedContextVersion(3);

@@ -112,6 +112,10 @@ protected:
         s_RefreshRates.clear();
         s_RandomCalls.clear();
     }
+
+    // The recording calls replace the engine's for the whole process: the engine's go back, so
+    // that a later test (a form drawing its boundary from Random) never binds a recorder.
+    void TearDown() override { RegisterAllInternalCallsAndModules(); }
 };
 
 TEST_F(AppApiManagedTest, LevelLoadsPassTheirDefaults)

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Modules/Navigation/Scene/NavMesh.h"
+#include "Modules/Navigation/Scene/NavMeshAgent.h"
+#include "Modules/Navigation/Scene/NavMeshLayers.h"
+#include "Modules/Navigation/Scene/NavMeshSettings.h"
+#include "Modules/Navigation/Scene/OffMeshLink.h"
+#include "Runtime/Objects/ClassType.h"
+
+// The navigation module's classes; the obstacle is still bare.
+
+template <>
+struct ClassType<NavMeshLayers::kClassID>
+{
+    using type = NavMeshLayers;
+};
+
+template <>
+struct ClassType<NavMesh::kClassID>
+{
+    using type = NavMesh;
+};
+
+template <>
+struct ClassType<NavMeshAgent::kClassID>
+{
+    using type = NavMeshAgent;
+};
+
+template <>
+struct ClassType<NavMeshSettings::kClassID>
+{
+    using type = NavMeshSettings;
+};
+
+template <>
+struct ClassType<OffMeshLink::kClassID>
+{
+    using type = OffMeshLink;
+};
+
+// Fills the module's place in the engine's module table with its class registration.
+void InstallNavigationModule();
+// The six classes in their fixed order: layers, mesh, agent, settings, off-mesh link, obstacle.
+void RegisterNavigationClasses();
