@@ -33,6 +33,7 @@
 #include "Game/Shell/ShareAppPopupManager.h"
 #include "Game/Shell/StartAudio.h"
 #include "Game/Shell/StartManager.h"
+#include "Game/Shell/StartPanelBridge.h"
 #include "Game/Shell/StartPopUpManager.h"
 #include "Game/Shell/StoryAudio.h"
 #include "Game/Shell/WorldAudio.h"
@@ -72,6 +73,7 @@ void LinkGameShellClasses()
                        &KISSmetricsClient::sendOnStartOfGame,
                        &StartManager::SlideCounterUpdate,
                        &StartPopUpManager::Start,
+                       &StartPanelBridge::open_Start,
                        &StartAudio::PlayButtonSound,
                        &StoryAudio::PlayButtonClick,
                        &AnalysisAudio::CheckAudioToggles,

@@ -1,8 +1,11 @@
 #include "Game/Shell/StartManager.h"
 
+#include "Game/Shell/AchievementsManager.h"
 #include "Game/Shell/CSVReader.h"
+#include "Game/Shell/FBManager.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
+#include "Game/Shell/PopUpManager.h"
 #include "Kits/ClassLibrary/System/Number.h"
 #include "Kits/GuiKit/dfButton.h"
 #include "Kits/GuiKit/dfGUIManager.h"
@@ -13,6 +16,7 @@
 #include "Kits/Lintra/LintraHeap.h"
 #include "ScriptingAPI/Application/Application.h"
 #include "ScriptingAPI/Application/Time.h"
+#include "ScriptingAPI/Application/Input.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
 
@@ -28,6 +32,7 @@ LINTRA_END()
 namespace
 {
 constexpr const char* kSplashLoader = "/loader";
+constexpr const char* kSplashCredits = "/creditis";
 constexpr const char* kSlideCounterName = "Num Slides Analysed Label";
 constexpr const char* kDailyLoginHolder = "DailyLoginHolder_Loaded";
 // The splash fades by a tenth a step and goes once it is all but invisible.
@@ -72,6 +77,46 @@ Control* NamedControl(lintra::String* name, const char* kind)
     return control;
 }
 
+// A translated control of a panel: a label's or a button's text from its token.
+struct Translation
+{
+    const char* object;
+    const char* token;
+    bool button;
+};
+
+// The panel's controls in the player's language; with localisation off the prefab's texts stay.
+void Translate(std::initializer_list<Translation> translations)
+{
+    GameManager* game = GameManager::instance;
+    CSVReader* table = game != nullptr && game->LOCALISATION_ENABLED ? game->GetComponent<CSVReader>() : nullptr;
+    if (table == nullptr)
+        return;
+    for (const Translation& entry : translations)
+    {
+        lintra::String* text = table->GetEntryViaToken(GameText(entry.token), game->LOCALISATION_LANGUAGE);
+        if (entry.button)
+            StartManager::TranslateButton(GameText(entry.object), text);
+        else
+            StartManager::TranslateLabel(GameText(entry.object), text);
+    }
+}
+
+// The service object of that name, made from its prefab when no scene before made it.
+void MakeServiceObject(KestoEngine::GameObject* prefab, const char* name)
+{
+    if (KestoEngine::GameObject::Find(GameText(name)) != nullptr)
+        return;
+    if (prefab == nullptr)
+    {
+        GameError(std::string("[StartManager] No prefab to make \"") + name + "\" from");
+        return;
+    }
+    auto* object = lintra::As<KestoEngine::GameObject>(KestoEngine::Object::Instantiate(prefab));
+    if (object != nullptr)
+        object->set_name(GameText(name));
+}
+
 System::Collections::IteratorBlock Splash(StartManager* self)
 {
     while (!self->SplashStep(KestoEngine::Time::get_deltaTime()))
@@ -107,6 +152,33 @@ void StartManager::Start()
         open_splash();
     else
         open_Start();
+    MakeServiceObject(AchievementsManagerPrefab, AchievementsManager::kObjectName);
+    MakeServiceObject(FaceBookManagerPrefab, FBManager::kObjectName);
+    popUpManager = GetComponent<PopUpManager>();
+    KestoEngine::Input::ResetInputAxes();
+    SlideCounterUpdate();
+    CheckFacebookStatus();
+}
+
+void StartManager::Update()
+{
+}
+
+void StartManager::OnApplicationPause(bool paused)
+{
+    if (!paused)
+        CheckFacebookStatus();
+}
+
+void StartManager::CheckFacebookStatus()
+{
+    if (fbManager == nullptr)
+        return;
+    const bool loggedIn = fbManager->IsLoggedIn();
+    if (facebookLoginButton != nullptr)
+        facebookLoginButton->set_IsVisible(!loggedIn);
+    if (facebookLogoutButton != nullptr)
+        facebookLogoutButton->set_IsVisible(loggedIn);
 }
 
 void StartManager::setRoot(KestoEngine::GameObject* go)
@@ -138,7 +210,92 @@ void StartManager::TranslateButton(lintra::String* buttonName, lintra::String* n
 
 void StartManager::destroyAllGO()
 {
-    DestroyIfAlive(StartGO);
+    // Never the splash: it goes by its own fade.
+    for (KestoEngine::GameObject** panel : {&AccessibilityGO, &AchievementsGO, &CreditsGO, &GameInfoGO, &OptionsGO,
+                                            &PrivacyGO, &StartGO, &MOXAGO, &TermsAndConditionsGO, &RateGO})
+        DestroyIfAlive(*panel);
+}
+
+KestoEngine::GameObject* StartManager::ReplacePanel(KestoEngine::GameObject* prefab, const char* field)
+{
+    destroyAllGO();
+    return MakePanel(prefab, field);
+}
+
+void StartManager::open_Accessibility()
+{
+    AccessibilityGO = ReplacePanel(AccessibilityPrefab, "AccessibilityPrefab");
+}
+
+void StartManager::open_Credits()
+{
+    CreditsGO = ReplacePanel(CreditsPrefab, "CreditsPrefab");
+}
+
+void StartManager::open_Options()
+{
+    OptionsGO = ReplacePanel(OptionsPrefab, "OptionsPrefab");
+    if (OptionsGO == nullptr)
+        return;
+    Translate({{"Title_Options", "OPTIONSone", false},
+               {"Music Label", "OPTIONSsix", false},
+               {"Sound FX Label", "OPTIONSseven", false},
+               {"Notifications Label", "OPTIONSeight", false},
+               {"Tracking Label", "OPTIONSnine", false},
+               {"Terms And Conditions Button", "OPTIONSfive", true},
+               {"Disclaimer Button", "OPTIONSthree", true},
+               {"Credits Button", "OPTIONStwo", true}});
+}
+
+void StartManager::open_Privacy()
+{
+    PrivacyGO = ReplacePanel(PrivacyPrefab, "PrivacyPrefab");
+    if (PrivacyGO != nullptr)
+        Translate({{"MD_Title", "INFOthirtynine", false}, {"MD_Text", "INFOforty", false}});
+}
+
+void StartManager::open_TermsAndConditions()
+{
+    TermsAndConditionsGO = ReplacePanel(TermsAndConditionsPrefab, "TermsAndConditionsPrefab");
+    if (TermsAndConditionsGO != nullptr)
+        Translate({{"T&C_Title", "INFOtwentythree", false},
+                   {"T&C_Text", "INFOthirtyeight", false},
+                   {"Privacy_Title", "INFOone", false},
+                   {"Privacy_Text", "INFOtwo", false}});
+}
+
+void StartManager::open_GameInfo()
+{
+    GameInfoGO = ReplacePanel(GameInfoPrefab, "GameInfoPrefab");
+    if (GameInfoGO != nullptr)
+        Translate({{"Title_GameInfo", "INFOtwentyfour", false}});
+}
+
+void StartManager::open_MOXA()
+{
+    MOXAGO = ReplacePanel(MOXAPrefab, "MOXAPrefab");
+}
+
+void StartManager::open_Achievements()
+{
+    AchievementsManager* manager =
+        AchievementsManagerPrefab != nullptr ? AchievementsManagerPrefab->GetComponent<AchievementsManager>() : nullptr;
+    if (manager == nullptr)
+    {
+        GameError("[StartManager] No AchievementsManagerPrefab to sign in with");
+        return;
+    }
+    // Signed in, the platform's own list shows over the panel that stays.
+    if (AchievementsManager::checkifLoggedIntoAchievements())
+    {
+        manager->ShowAchievements();
+        return;
+    }
+    AchievementsGO = ReplacePanel(AchievementsPrefab, "AchievementsPrefab");
+    if (AchievementsGO == nullptr)
+        return;
+    AchievementsGO->set_name(GameText(AchievementsManager::kSignInPanelName));
+    manager->setPopupText();
 }
 
 void StartManager::open_splash()
@@ -149,6 +306,8 @@ void StartManager::open_splash()
     sdfp = SplashGO->GetComponent<dfPanel>();
     spinner = KestoEngine::GameObject::Find(GameText(GameUtf8(SplashGO->get_name()) + kSplashLoader));
     sdfs = spinner != nullptr ? spinner->GetComponent<dfSprite>() : nullptr;
+    creditspanel = KestoEngine::GameObject::Find(GameText(GameUtf8(SplashGO->get_name()) + kSplashCredits));
+    cdfs = creditspanel != nullptr ? creditspanel->GetComponent<dfSprite>() : nullptr;
     StartCoroutine(RotateLoadSymbol());
 }
 
@@ -195,14 +354,9 @@ void StartManager::open_Start()
         return;
     }
     SlideCounterUpdate();
-    GameManager* game = GameManager::instance;
-    CSVReader* table = game != nullptr && game->LOCALISATION_ENABLED ? game->GetComponent<CSVReader>() : nullptr;
-    if (table == nullptr)
-        return;
-    auto entry = [&](const char* token) { return table->GetEntryViaToken(GameText(token), game->LOCALISATION_LANGUAGE); };
-    TranslateLabel(GameText("Label_SlidesAnalysedTitle"), entry("ANALYSISthirtyone"));
-    TranslateLabel(GameText("Label_GameBlurb"), entry("STARTtwo"));
-    TranslateButton(GameText("Play Game Button"), entry("STARTone"));
+    Translate({{"Label_SlidesAnalysedTitle", "ANALYSISthirtyone", false},
+               {"Label_GameBlurb", "STARTtwo", false},
+               {"Play Game Button", "STARTone", true}});
 }
 
 void StartManager::SlideCounterUpdate()
@@ -233,6 +387,24 @@ void StartManager::ResetPrefs()
 {
     if (gameManager != nullptr)
         gameManager->ResetPrefs();
+}
+
+void StartManager::MaxOutWorld()
+{
+    if (gameManager == nullptr)
+        return;
+    // Every tile at its last upgrade, the world's tutorial and reset question behind the player.
+    constexpr int32_t kCells = GameManager::kWorldSize * GameManager::kWorldSize;
+    constexpr int32_t kTopLevel = 6;
+    for (IntArray* grid : {&gameManager->world, &gameManager->newWorld})
+    {
+        *grid = lintra::NewArrayOf<int32_t>(lintra::ClassOf<int32_t>(), kCells);
+        for (int32_t cell = 0; cell < kCells; ++cell)
+            (*grid)->At(cell) = kTopLevel;
+    }
+    gameManager->firstTimeInWorldTileSet = false;
+    gameManager->worldTutorialStage = 1;
+    gameManager->askedToResetGame = 1;
 }
 
 void StartManager::NewDay()

@@ -30,7 +30,7 @@ Content::ContentSources GameSources()
 bool KnownMethod(const std::string& className, const std::string& method)
 {
     static const std::set<std::pair<std::string, std::string>> kBound = {
-        {"GameManager", "GoToReversiScene"},           {"AchievementsOpenButton", "click"},
+        {"StartPanelBridge", "GoToReversiScene"},      {"AchievementsOpenButton", "click"},
         {"AchievementsManager", "UserWantsToLogIn"},   {"AchievementsManager", "UserDontWantToLogIn"},
         {"dfPanel", "Hide"},                           {"PopUpController", "shareToFaceBook"},
         {"PopUpController", "kill"},                   {"StartAudio", "PlayButtonSound"},
@@ -38,7 +38,9 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"ShareAppPopupManager", "popUpDissmissedByUserNO"}, {"PopUpChild", "KillitWithFire"},
         {"AnalysisUI", "GoBackOneScreen"},             {"AnalysisUI", "OpenHelp"},
         {"AnalysisUI", "CloseHelp"},                   {"AnalysisUI", "AnalyseAgain"},
-        {"AnalysisUI", "OnOooopsError"},
+        {"AnalysisUI", "OnOooopsError"},               {"PopUpChild", "popUpDissmissedByUserALT0"},
+        {"StartPanelBridge", "open_Achievements"},     {"StartPanelBridge", "open_Start"},
+        {"StartPanelBridge", "PlayButtonSound"},       {"StartPanelBridge", "GoToReversiScene"},
     };
     return kBound.count({className, method}) != 0;
 }
@@ -135,21 +137,22 @@ TEST(ContentLinter, EachMissingNameIsReportedByName)
 TEST(ContentLinter, ABindingWhoseTargetIsGoneNamesIt)
 {
     Content::ContentSources sources = GameSources();
-    Content::SceneText& start = sources.scenes[0];
     const auto binding = [&]() -> Content::SceneComponent* {
-        for (Content::SceneObject& object : start.objects)
-            for (Content::SceneComponent& component : object.components)
-                if (component.kind == Content::SceneComponentKind::Binding)
-                    return &component;
+        for (Content::ScenePrefab& prefab : sources.resources.prefabs)
+            for (Content::SceneObject& object : prefab.objects)
+                for (Content::SceneComponent& component : object.components)
+                    if (component.kind == Content::SceneComponentKind::Binding &&
+                        component.targetMethod == "GoToReversiScene")
+                        return &component;
         return nullptr;
     };
-    ASSERT_NE(binding(), nullptr) << "the start scene binds its play button";
-    const std::string where = start.fileName + ":" + std::to_string(binding()->line) + ": binding target ";
+    ASSERT_NE(binding(), nullptr) << "the start panel binds its Reversi button";
+    const std::string where = sources.resources.fileName + ":" + std::to_string(binding()->line) + ": binding target ";
 
     binding()->targetMethod = "GoToNowhere";
     std::vector<std::string> problems = Content::LintContent(sources, &KnownMethod);
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0], where + "\"GameManager.GoToNowhere\" is no method of the game's code");
+    EXPECT_EQ(problems[0], where + "\"StartPanelBridge.GoToNowhere\" is no method of the game's code");
 
     binding()->targetMethod = "GoToReversiScene";
     binding()->targetObject = "Missing Manager";

@@ -1,6 +1,9 @@
 // The start screen's controller: the slide counter's text, and the splash's steps (the spin,
 // the countdown, the fade and its end), driven one step at a time.
+#include "Game/Shell/AchievementsManager.h"
+#include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
+#include "Game/Shell/StartPanelBridge.h"
 #include "Game/Shell/StartManager.h"
 #include "Kits/GuiKit/dfPanel.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -100,5 +103,52 @@ TEST_F(StartManagerTest, EachStepTurnsTheLoaderAndLowersTheTimerByTheFrameTime)
     EXPECT_NEAR(manager->timer, StartManager::kSplashSeconds - 0.02f, 1e-6f);
     // A turn of -45 degrees about the forward axis reads as 315.
     EXPECT_NEAR(manager->spinner->get_transform()->get_eulerAngles().z, 315.0f, 1e-3f);
+}
+} // namespace StartManagerTests
+
+namespace StartManagerTests
+{
+// A panel button that switches shows the panel's loading notice at the press and opens the next
+// panel in the late update of the same frame, once.
+TEST_F(StartManagerTest, ABridgeSwitchShowsTheLoadingNoticeThenOpensThePanelInTheLateUpdate)
+{
+    NewGameManager();
+    auto* manager = NewObject(StartManager::kObjectName)->AddComponent<StartManager>();
+    manager->CreditsPrefab = NewObject("Credits Prefab");
+    manager->CreditsPrefab->AddComponent<dfPanel>();
+    auto* bridge = NewObject("StartPanel")->AddComponent<Game::StartPanelBridge>();
+    bridge->Start();
+    ASSERT_EQ(bridge->sm, manager);
+    bridge->loading = NewObject("StartPanel/Loading")->AddComponent<dfLabel>();
+    bridge->loading->set_IsVisible(false);
+
+    bridge->open_Credits();
+    EXPECT_TRUE(bridge->loading->get_IsVisible());
+    EXPECT_EQ(manager->CreditsGO, nullptr);
+    bridge->LateUpdate();
+    KestoEngine::GameObject* credits = manager->CreditsGO;
+    ASSERT_NE(credits, nullptr);
+    bridge->LateUpdate();
+    EXPECT_EQ(manager->CreditsGO, credits);
+}
+
+// Signed out, the achievements button replaces the panel by the sign-in panel; a missing prefab is
+// one logged error and the panel open stays.
+TEST_F(StartManagerTest, TheAchievementsButtonOpensTheSignInPanelInPlaceOfTheStartPanel)
+{
+    NewGameManager();
+    auto* manager = NewObject(StartManager::kObjectName)->AddComponent<StartManager>();
+    manager->open_Achievements();
+    EXPECT_TRUE(LoggedContaining("[StartManager] No AchievementsManagerPrefab to sign in with"));
+
+    manager->AchievementsManagerPrefab = NewObject("Achievements Manager Prefab");
+    manager->AchievementsManagerPrefab->AddComponent<Game::AchievementsManager>();
+    manager->AchievementsPrefab = NewObject("Sign-in Prefab");
+    manager->AchievementsPrefab->AddComponent<dfPanel>();
+    manager->StartGO = NewObject("StartPanel(Clone)");
+    manager->open_Achievements();
+    ASSERT_NE(manager->AchievementsGO, nullptr);
+    EXPECT_EQ(Game::GameUtf8(manager->AchievementsGO->get_name()), "Achievements Popup");
+    EXPECT_EQ(manager->StartGO, nullptr);
 }
 } // namespace StartManagerTests

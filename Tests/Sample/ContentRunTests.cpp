@@ -226,7 +226,7 @@ TEST(ContentRun, TheGameStartsOnStartAndReachesTheReversiSceneThroughTheLoadingS
 // The start screen from an empty data folder, at 0.05 s a frame: first the splash over the whole
 // screen (the art's panel colour where nothing is drawn on it), then, once it has faded, the
 // start panel: a card with the game's name, what it is, the green play button and the slide
-// counter, and below it the scene's connect, achievements and (orange) Reversi buttons.
+// counter, and below it the panel's connect, achievements and (orange) Reversi buttons.
 TEST(ContentRun, TheStartScreenOpensOnTheSplashThenTheStartPanel)
 {
     static const char* const kFolderVariable = "KESTO_CONTENT_START_FOLDER";

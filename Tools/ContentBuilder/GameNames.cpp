@@ -32,9 +32,7 @@ std::vector<SceneObjectNames> RequiredSceneObjects()
     return {
         {"Start",
          {"GameManager", "NotificationsManager", "PushHandler", "ChartboostHandler", "CelManager", "UI Root",
-          "Start Manager", "AchievementsManager", "FBManager", "UI Root/Start_FaceBookButtonHolder",
-          "UI Root/Achievements Button", "UI Root/Achievements Popup", "UI Root/Achievements Popup/popup bg",
-          "UI Root/Achievements Popup/popup bg/AchievementTypeTextUSEDONE"}},
+          "Start Manager"}},
         {"Reversi-NewUI",
          {"GameplayController", "AIController", "LevelController", "ResourceController", "AnimationController",
           "GUIController", "AudioController", "AchievementController", "DirectionalLight", "PopupController", "UI Root",
@@ -83,7 +81,9 @@ std::vector<PrefabChild> RequiredPrefabChildren()
                                          {"Start/StartPanel", "Num Slides Analysed Label"},
                                          {"Start/StartPanel", "Label_SlidesAnalysedTitle"},
                                          {"Start/StartPanel", "Label_GameBlurb"},
-                                         {"Start/StartPanel", "Play Game Button"}};
+                                         {"Start/StartPanel", "Play Game Button"},
+                                         {"Start/StartPanel", "Start_FaceBookButtonHolder"},
+                                         {"Start/StartPanel", "Achievements Button"}};
     for (const char* popup : {"Achievements/AchievementTypePopup", "Achievements/AchievementTypePopupForAnal"})
         for (const char* child : {"Title", "Icon", "Share"})
             children.push_back({popup, child});
