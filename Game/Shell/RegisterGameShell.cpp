@@ -33,6 +33,7 @@
 #include "Game/Shell/ShareAppPopupManager.h"
 #include "Game/Shell/StartAudio.h"
 #include "Game/Shell/StartManager.h"
+#include "Game/Shell/RatePopupHandler.h"
 #include "Game/Shell/StartPanelBridge.h"
 #include "Game/Shell/StartPopUpManager.h"
 #include "Game/Shell/StoryAudio.h"
@@ -74,6 +75,7 @@ void LinkGameShellClasses()
                        &StartManager::SlideCounterUpdate,
                        &StartPopUpManager::Start,
                        &StartPanelBridge::open_Start,
+                       &RatePopupHandler::ShouldShowRatePopup,
                        &StartAudio::PlayButtonSound,
                        &StoryAudio::PlayButtonClick,
                        &AnalysisAudio::CheckAudioToggles,

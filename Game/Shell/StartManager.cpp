@@ -2,10 +2,12 @@
 
 #include "Game/Shell/AchievementsManager.h"
 #include "Game/Shell/CSVReader.h"
+#include "Game/Shell/ConfigParams.h"
 #include "Game/Shell/FBManager.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
 #include "Game/Shell/PopUpManager.h"
+#include "Game/Shell/RatePopupHandler.h"
 #include "Kits/ClassLibrary/System/Number.h"
 #include "Kits/GuiKit/dfButton.h"
 #include "Kits/GuiKit/dfGUIManager.h"
@@ -157,7 +159,20 @@ void StartManager::Start()
     popUpManager = GetComponent<PopUpManager>();
     KestoEngine::Input::ResetInputAxes();
     SlideCounterUpdate();
+    if (ConfigParams::immediatelyTestRatePopup || RatePopupHandler::ShouldShowRatePopup())
+        Invoke(GameText("ShowRatePopupAfterDelay"), kRatePopupDelaySeconds);
     CheckFacebookStatus();
+}
+
+void StartManager::open_RatePopup()
+{
+    // Over the panel open now, which stays.
+    RateGO = MakePanel(RatePrefab, "RatePrefab");
+}
+
+void StartManager::ShowRatePopupAfterDelay()
+{
+    open_RatePopup();
 }
 
 void StartManager::Update()

@@ -29,6 +29,7 @@ struct StartManager : KestoEngine::MonoBehaviour
     static constexpr float kSplashSeconds = 0.8f;
     static constexpr float kSplashStepSeconds = 0.05f;
     static constexpr float kPlayDelaySeconds = 0.5f;
+    static constexpr float kRatePopupDelaySeconds = 3.0f;
 
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, SHOULDFADESCENES)
     GameManager* gameManager;
@@ -85,6 +86,8 @@ struct StartManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, open_GameInfo)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, open_MOXA)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, open_Achievements)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, open_RatePopup)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, ShowRatePopupAfterDelay)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, destroyAllGO)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, SlideCounterUpdate)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, CheckFacebookStatus)

@@ -41,6 +41,8 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"AnalysisUI", "OnOooopsError"},               {"PopUpChild", "popUpDissmissedByUserALT0"},
         {"StartPanelBridge", "open_Achievements"},     {"StartPanelBridge", "open_Start"},
         {"StartPanelBridge", "PlayButtonSound"},       {"StartPanelBridge", "GoToReversiScene"},
+        {"RatePopupHandler", "rateNowSelected"},       {"RatePopupHandler", "rateLaterSelected"},
+        {"RatePopupHandler", "rateNeverSelected"},
     };
     return kBound.count({className, method}) != 0;
 }
@@ -137,25 +139,23 @@ TEST(ContentLinter, EachMissingNameIsReportedByName)
 TEST(ContentLinter, ABindingWhoseTargetIsGoneNamesIt)
 {
     Content::ContentSources sources = GameSources();
-    const auto binding = [&]() -> Content::SceneComponent* {
-        for (Content::ScenePrefab& prefab : sources.resources.prefabs)
-            for (Content::SceneObject& object : prefab.objects)
-                for (Content::SceneComponent& component : object.components)
-                    if (component.kind == Content::SceneComponentKind::Binding &&
-                        component.targetMethod == "GoToReversiScene")
-                        return &component;
-        return nullptr;
-    };
-    ASSERT_NE(binding(), nullptr) << "the start panel binds its Reversi button";
-    const std::string where = sources.resources.fileName + ":" + std::to_string(binding()->line) + ": binding target ";
+    Content::SceneComponent* binding = nullptr;
+    for (Content::ScenePrefab& prefab : sources.resources.prefabs)
+        for (Content::SceneObject& object : prefab.objects)
+            for (Content::SceneComponent& component : object.components)
+                if (component.kind == Content::SceneComponentKind::Binding &&
+                    component.targetMethod == "GoToReversiScene" && binding == nullptr)
+                    binding = &component;
+    ASSERT_NE(binding, nullptr) << "the start panel binds its Reversi button";
+    const std::string where = sources.resources.fileName + ":" + std::to_string(binding->line) + ": binding target ";
 
-    binding()->targetMethod = "GoToNowhere";
+    binding->targetMethod = "GoToNowhere";
     std::vector<std::string> problems = Content::LintContent(sources, &KnownMethod);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], where + "\"StartPanelBridge.GoToNowhere\" is no method of the game's code");
 
-    binding()->targetMethod = "GoToReversiScene";
-    binding()->targetObject = "Missing Manager";
+    binding->targetMethod = "GoToReversiScene";
+    binding->targetObject = "Missing Manager";
     problems = Content::LintContent(sources, &KnownMethod);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], where + "object \"Missing Manager\" is not in the file");

@@ -65,7 +65,7 @@ std::vector<std::string> RequiredPrefabs()
     for (const char* name : {"Achievements/AchievementTypePopup", "Achievements/AchievementTypePopupForAnal",
                              "Achievements/AchievementsManager", "Achievements/Achievements Popup",
                              "Social/FBManager", "Social/AskUserToShareApp", "Social/FaceBookBirdAward", "Start/Splash",
-                             "Start/StartPanel"})
+                             "Start/StartPanel", "Start/RatePopup"})
         names.push_back(name);
     return names;
 }
@@ -83,7 +83,9 @@ std::vector<PrefabChild> RequiredPrefabChildren()
                                          {"Start/StartPanel", "Label_GameBlurb"},
                                          {"Start/StartPanel", "Play Game Button"},
                                          {"Start/StartPanel", "Start_FaceBookButtonHolder"},
-                                         {"Start/StartPanel", "Achievements Button"}};
+                                         {"Start/StartPanel", "Achievements Button"},
+                                         {"Start/RatePopup", "RatePopupText"},
+                                         {"Start/RatePopup", "rateLaterButton"}};
     for (const char* popup : {"Achievements/AchievementTypePopup", "Achievements/AchievementTypePopupForAnal"})
         for (const char* child : {"Title", "Icon", "Share"})
             children.push_back({popup, child});
@@ -128,7 +130,7 @@ std::vector<std::string> RequiredTokens()
                                       "REVERSIthirtyone",   "REVERSIthirtytwo",  "REVERSIthirtythree",
                                       "REVERSIthirtyfour",  "REVERSIthirtyfive", "REVERSIthirtysix",
                                       "REVERSIthirtyseven", "ACHIEVEMENTthirtynine", "ACHIEVEMENTfortytwo",
-                                      "ACHIEVEMENTforty", "ANALYSISthirtyone", "STARTone", "STARTtwo"};
+                                      "ACHIEVEMENTforty", "ANALYSISthirtyone", "STARTone", "STARTtwo", "RATEone", "RATEtwo"};
     for (const std::string& name : Numbered("ACHIEVEMENT", 1, 38))
         names.push_back(name);
     for (const char* name : {"FACEBOOKone", "FACEBOOKtwo", "FACEBOOKfive", "FACEBOOKsix", "FACEBOOKfourteen",
