@@ -329,9 +329,11 @@ std::string ParseLine(const std::vector<std::string_view>& words, std::vector<Ke
 
 std::string ParseWaitLine(const std::vector<std::string_view>& words, KestoScriptWait& wait)
 {
-    if (words.size() < 3 || (words[1] != "scene" && words[1] != "log"))
-        return "\"wait\" needs scene and a scene name, or log and a text";
-    wait.kind = words[1] == "scene" ? KestoScriptWait::Kind::Scene : KestoScriptWait::Kind::LogLine;
+    if (words.size() < 3 || (words[1] != "scene" && words[1] != "log" && words[1] != "object"))
+        return "\"wait\" needs scene and a scene name, log and a text, or object and a path";
+    wait.kind = words[1] == "scene" ? KestoScriptWait::Kind::Scene
+                : words[1] == "log" ? KestoScriptWait::Kind::LogLine
+                                    : KestoScriptWait::Kind::Object;
     size_t end = words.size();
     wait.frameLimit = kKestoInputScriptDefaultWaitFrames;
     if (words.size() >= 5 && words[words.size() - 2] == "within")
@@ -349,7 +351,8 @@ std::string ParseWaitLine(const std::vector<std::string_view>& words, KestoScrip
 
 std::string KestoScriptWait::Describe() const
 {
-    return FormatString("wait %s %s (line %zu)", kind == Kind::Scene ? "scene" : "log", text.c_str(), line);
+    const char* what = kind == Kind::Scene ? "scene" : kind == Kind::LogLine ? "log" : "object";
+    return FormatString("wait %s %s (line %zu)", what, text.c_str(), line);
 }
 
 size_t KestoInputScript::EventCount() const
@@ -487,8 +490,10 @@ KestoInputScriptRunner::State KestoInputScriptRunner::Advance(uint64_t frame, Ke
                 if (part.wait.kind == KestoScriptWait::Kind::LogLine)
                     world.WatchLog(part.wait.text);
             }
-            const bool met = part.wait.kind == KestoScriptWait::Kind::Scene ? world.LoadedScene() == part.wait.text
-                                                                            : world.LogLineSeen();
+            float x = 0.0f, y = 0.0f;
+            const bool met = part.wait.kind == KestoScriptWait::Kind::Scene     ? world.LoadedScene() == part.wait.text
+                             : part.wait.kind == KestoScriptWait::Kind::LogLine ? world.LogLineSeen()
+                                                                                : world.FindTapPoint(part.wait.text, x, y);
             if (!met)
             {
                 if (frame - m_WaitStart >= part.wait.frameLimit)

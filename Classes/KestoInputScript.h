@@ -35,6 +35,8 @@
 //   <frame> quit                                  the run ends after that frame
 //   wait scene <name> [within <frames>]           later lines wait for that scene
 //   wait log <text> [within <frames>]             later lines wait for a log line holding the text
+//   wait object <path> [within <frames>]          later lines wait for the object at that path (a
+//                                                 panel the game opens in its own time)
 // Key names are the input manager's ("space", "a", "left shift", "up"); touch positions are
 // screen pixels from the bottom left; typed text, object paths, scene names and log texts are
 // the rest of the line, words joined by single spaces. An object path names game objects from a
@@ -70,6 +72,7 @@ struct KestoScriptWait
     {
         Scene,
         LogLine,
+        Object,
     };
 
     Kind kind = Kind::Scene;

@@ -36,6 +36,9 @@
 #include "Game/Shell/ShareAppPopupManager.h"
 #include "Game/Shell/StartAudio.h"
 #include "Game/Shell/StartManager.h"
+#include "Game/Shell/RatePopupHandler.h"
+#include "Game/Shell/StartPanelBridge.h"
+#include "Game/Shell/StartPopUpManager.h"
 #include "Game/Shell/StoryAudio.h"
 #include "Game/Shell/StoryManager.h"
 #include "Game/Shell/StoryPopUpManager.h"
@@ -75,6 +78,9 @@ void LinkGameShellClasses()
                        &AWSSimple::OnClick,
                        &KISSmetricsClient::sendOnStartOfGame,
                        &StartManager::SlideCounterUpdate,
+                       &StartPopUpManager::Start,
+                       &StartPanelBridge::open_Start,
+                       &RatePopupHandler::ShouldShowRatePopup,
                        &StartAudio::PlayButtonSound,
                        &StoryAudio::PlayButtonClick,
                        &StoryManager::nextPanel,

@@ -30,7 +30,7 @@ Content::ContentSources GameSources()
 bool KnownMethod(const std::string& className, const std::string& method)
 {
     static const std::set<std::pair<std::string, std::string>> kBound = {
-        {"GameManager", "GoToReversiScene"},           {"AchievementsOpenButton", "click"},
+        {"StartPanelBridge", "GoToReversiScene"},      {"AchievementsOpenButton", "click"},
         {"AchievementsManager", "UserWantsToLogIn"},   {"AchievementsManager", "UserDontWantToLogIn"},
         {"dfPanel", "Hide"},                           {"PopUpController", "shareToFaceBook"},
         {"PopUpController", "kill"},                   {"StartAudio", "PlayButtonSound"},
@@ -42,7 +42,11 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"PopUpChild", "popUpDissmissedByUser"},       {"StoryAudio", "PlayButtonClick"},
         {"HelpManager", "goBack"},                     {"HelpManager", "goForward"},
         {"HelpManager", "goBacktoWorld"},              {"IntroManager", "nextPanel"},
-        {"FinishIntro", "GoToWorldScene"},
+        {"FinishIntro", "GoToWorldScene"},             {"PopUpChild", "popUpDissmissedByUserALT0"},
+        {"StartPanelBridge", "open_Achievements"},     {"StartPanelBridge", "open_Start"},
+        {"StartPanelBridge", "PlayButtonSound"},       {"StartPanelBridge", "GoToReversiScene"},
+        {"RatePopupHandler", "rateNowSelected"},       {"RatePopupHandler", "rateLaterSelected"},
+        {"RatePopupHandler", "rateNeverSelected"},
     };
     return kBound.count({className, method}) != 0;
 }
@@ -145,24 +149,23 @@ TEST(ContentLinter, EachMissingNameIsReportedByName)
 TEST(ContentLinter, ABindingWhoseTargetIsGoneNamesIt)
 {
     Content::ContentSources sources = GameSources();
-    Content::SceneText& start = sources.scenes[0];
-    const auto binding = [&]() -> Content::SceneComponent* {
-        for (Content::SceneObject& object : start.objects)
+    Content::SceneComponent* binding = nullptr;
+    for (Content::ScenePrefab& prefab : sources.resources.prefabs)
+        for (Content::SceneObject& object : prefab.objects)
             for (Content::SceneComponent& component : object.components)
-                if (component.kind == Content::SceneComponentKind::Binding)
-                    return &component;
-        return nullptr;
-    };
-    ASSERT_NE(binding(), nullptr) << "the start scene binds its play button";
-    const std::string where = start.fileName + ":" + std::to_string(binding()->line) + ": binding target ";
+                if (component.kind == Content::SceneComponentKind::Binding &&
+                    component.targetMethod == "GoToReversiScene" && binding == nullptr)
+                    binding = &component;
+    ASSERT_NE(binding, nullptr) << "the start panel binds its Reversi button";
+    const std::string where = sources.resources.fileName + ":" + std::to_string(binding->line) + ": binding target ";
 
-    binding()->targetMethod = "GoToNowhere";
+    binding->targetMethod = "GoToNowhere";
     std::vector<std::string> problems = Content::LintContent(sources, &KnownMethod);
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0], where + "\"GameManager.GoToNowhere\" is no method of the game's code");
+    EXPECT_EQ(problems[0], where + "\"StartPanelBridge.GoToNowhere\" is no method of the game's code");
 
-    binding()->targetMethod = "GoToReversiScene";
-    binding()->targetObject = "Missing Manager";
+    binding->targetMethod = "GoToReversiScene";
+    binding->targetObject = "Missing Manager";
     problems = Content::LintContent(sources, &KnownMethod);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], where + "object \"Missing Manager\" is not in the file");

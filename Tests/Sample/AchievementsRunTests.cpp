@@ -1,8 +1,9 @@
 // The achievements as a player meets them in the built game, played through the shell with
 // scripted input and the services' scripted answers, on a save that holds two earned and
-// unreported achievements: a tap on the start scene's achievements button opens the sign-in
-// panel (its frame matches the golden picture), a tap on yes signs in, both achievements are
-// reported 4 s later and the save written at quit holds both confirmed. The next run, on the same
+// unreported achievements: once the splash has gone, a tap on the start panel's achievements
+// button opens the sign-in panel in its place (its frame matches the golden picture), a tap on yes
+// signs in and leads back to the start panel, both achievements are reported 4 s later and the
+// save written at quit holds both confirmed. The next run, on the same
 // user data, signs in by itself at the start.
 #include "Game/Shell/AchievementTable.h"
 #include "Kits/Prefs/PrefsStore.h"
@@ -29,11 +30,14 @@ constexpr double kFrameSeconds = 0.1;
 // Earned while signed out: "Harmony" and "Gems Master".
 constexpr int kEarned[2] = {9, 26};
 
-// The start scene's achievements button, then the sign-in panel's yes; the panel is drawn at
-// frame 9.
-constexpr const char* kInput = "5 tap UI Root/Achievements Button\n"
-                               "12 tap UI Root/Achievements Popup/popup bg/Yes\n";
-constexpr int kPanelFrame = 9;
+// Once the splash has gone, the start panel's achievements button, then the sign-in panel's yes.
+constexpr const char* kInput = "wait object UI Root/StartPanel(Clone)/Achievements Button within 100\n"
+                               "2 tap UI Root/StartPanel(Clone)/Achievements Button\n"
+                               "wait object UI Root/Achievements Popup/popup bg/Yes within 10\n"
+                               "6 tap UI Root/Achievements Popup/popup bg/Yes\n";
+// At 0.1 s a frame the splash turns once a frame for its 0.8 s and fades in ten more: the sign-in
+// panel is drawn in the frames before the tap on yes.
+constexpr int kPanelFrame = 27;
 
 std::vector<int32_t> SavedFlags(const std::string& folder)
 {
@@ -65,7 +69,7 @@ TEST(AchievementsRun, TheSignInPanelSignsInAndTheEarnedAchievementsAreReportedAn
     setenv(kFolderVariable, folder.c_str(), 1);
     const std::string panelFile = folder + "/sign-in.png";
     EXPECT_EXIT(RunGameOnUserFolder(folder,
-                        {"-frames", "80", "-input", folder + "/input.txt", "-screenshot", panelFile, "-screenshotframe",
+                        {"-frames", "90", "-input", folder + "/input.txt", "-screenshot", panelFile, "-screenshotframe",
                          std::to_string(kPanelFrame)},
                         folder + "/first.txt"),
                 ::testing::ExitedWithCode(0), "");
@@ -80,7 +84,7 @@ TEST(AchievementsRun, TheSignInPanelSignsInAndTheEarnedAchievementsAreReportedAn
     const int signIn = FrameOfServiceLine(first, "GameCenterPlugin.authenticateLocalPlayer(True)");
     const int signedIn = FrameOfServiceLine(first, "GameCenterPlugin event playerAuthenticated()");
     const int reported = FrameOfServiceLine(first, "GameCenterPlugin.reportAchievement(kestoachievement10, 100.0)");
-    EXPECT_GT(signIn, 12);
+    EXPECT_GT(signIn, kPanelFrame);
     EXPECT_GE(signedIn, signIn);
     EXPECT_EQ(FrameOfServiceLine(first, "GameCenterPlugin.reportAchievement(kestoachievement27, 100.0)"), reported);
     const double delay = (reported - signedIn) * kFrameSeconds;
@@ -100,8 +104,8 @@ TEST(AchievementsRun, TheSignInPanelSignsInAndTheEarnedAchievementsAreReportedAn
     EXPECT_EQ(std::count(second.begin(), second.end(), "[GooglePlay] OnLoginSuccessEvent()"), 1);
     EXPECT_EQ(CountServiceLines(second, "GameCenterPlugin.reportAchievement("), 0);
 
-    // The sign-in panel over the start screen: its frame and text box in the middle of the
-    // screen, the yes and no buttons under the text, the start buttons below the panel.
+    // The sign-in panel in place of the start panel: its frame and text box in the middle of the
+    // dimmed screen, the yes and no buttons under the text.
     std::vector<uint8_t> rgba;
     int width = 0, height = 0;
     ASSERT_TRUE(ReadFramePNG(panelFile, rgba, width, height)) << panelFile;

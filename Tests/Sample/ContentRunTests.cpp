@@ -197,9 +197,9 @@ TEST(ContentRun, TheGameStartsOnStartAndReachesTheReversiSceneThroughTheLoadingS
         for (const std::string& line : lines)
             std::printf("%s\n", line.c_str());
     // The start scene's objects wake once; the table, read once, holds every token of the sources.
-    EXPECT_EQ(Count(lines, "[Scene] \"Start\" is a placeholder"), 1);
-    EXPECT_EQ(Count(lines, "<color=red>Languages = </color>5, Tokens = 254"), 1);
-    EXPECT_EQ(Count(lines, "Localisation: 253 of 253 texts read back"), 1);
+    EXPECT_EQ(Count(lines, "[Scene] \"Start\" is a placeholder"), 0);
+    EXPECT_EQ(Count(lines, "<color=red>Languages = </color>5, Tokens = 256"), 1);
+    EXPECT_EQ(Count(lines, "Localisation: 255 of 255 texts read back"), 1);
     EXPECT_EQ(Count(lines, "NotificationsOn changed to: True"), 1);
     // The change goes through the loading scene, which shows no advert next to the Reversi scene.
     const int loading = Find(lines, "[Scene] Previous: Start, Next: Reversi-NewUI");
@@ -223,29 +223,43 @@ TEST(ContentRun, TheGameStartsOnStartAndReachesTheReversiSceneThroughTheLoadingS
     ExpectMatchesGoldenFrame(golden, width, height, rgba);
 }
 
-// The start screen as it stands (the start scene's GUI before the start screen's own panels):
-// its play button drawn from the art's green frame with its word in the GUI font, above it the
-// achievements button.
-TEST(ContentRun, TheStartScreenShowsItsButtonFromTheArt)
+// The start screen from an empty data folder, at 0.05 s a frame: first the splash over the whole
+// screen (the art's panel colour where nothing is drawn on it), then, once it has faded, the
+// start panel: a card with the game's name, what it is, the green play button and the slide
+// counter, and below it the panel's connect, achievements and (orange) Reversi buttons.
+TEST(ContentRun, TheStartScreenOpensOnTheSplashThenTheStartPanel)
 {
     static const char* const kFolderVariable = "KESTO_CONTENT_START_FOLDER";
     TemporaryDirectory folder;
     const std::string application = BuiltGame(kFolderVariable, folder);
     ASSERT_FALSE(application.empty());
-    const std::string frameFile = application + "/start.png";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv(kFolderVariable, folder.Path().c_str(), 1);
-    EXPECT_EXIT(RunBuiltGame({"-app", application, "-headless", "-frames", "30", "-png", frameFile},
-                             application + "/start-console.txt", nullptr),
-                ::testing::ExitedWithCode(0), "");
+    struct Shot
+    {
+        const char* frames;
+        const char* file;
+    };
+    for (const Shot& shot : {Shot{"5", "/splash.png"}, Shot{"40", "/start.png"}})
+        EXPECT_EXIT(RunBuiltGame({"-app", application, "-headless", "-frametime", "0.05", "-frames", shot.frames,
+                                  "-png", application + shot.file},
+                                 application + "/start-console.txt", nullptr),
+                    ::testing::ExitedWithCode(0), "");
     unsetenv(kFolderVariable);
     std::vector<uint8_t> rgba;
     int width = 0, height = 0;
-    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
-    // The button's face at its left end, below its highlight: the palette's "button" green.
-    // (The button's top-left corner stands at 225, 1067 of the 750 x 1334 screen, 300 x 100.)
-    const int x = 240, y = 1130;
-    ExpectPixelNear(FramePixel(rgba, width, x, y), RGBAPixel{0x3f, 0xa3, 0x4d, 255}, 8, "the button's face");
+    ASSERT_TRUE(ReadFramePNG(application + "/splash.png", rgba, width, height));
+    // Below the loader, far from the frame's border: the palette's "panel" blue at full opacity.
+    ExpectPixelNear(FramePixel(rgba, width, 100, 1100), RGBAPixel{0x27, 0x40, 0x5a, 255}, 8, "the splash");
+
+    ASSERT_TRUE(ReadFramePNG(application + "/start.png", rgba, width, height));
+    // The play button's face at its left end, below its highlight: the palette's "button" green.
+    // (Its top-left corner stands at 195, 560 of the 750 x 1334 screen, 360 x 110.)
+    ExpectPixelNear(FramePixel(rgba, width, 212, 625), RGBAPixel{0x3f, 0xa3, 0x4d, 255}, 8, "the play button's face");
+    // Its card, left of the button: the palette's "panel" blue.
+    ExpectPixelNear(FramePixel(rgba, width, 100, 625), RGBAPixel{0x27, 0x40, 0x5a, 255}, 8, "the start panel");
+    // The splash is gone: where it lay below the card the screen is clear (see-through) again.
+    EXPECT_LT(FramePixel(rgba, width, 100, 1100)[3], 32);
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/start_screen.png", width, height, rgba);
 }
 } // namespace ContentRunTests

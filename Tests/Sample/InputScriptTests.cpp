@@ -29,13 +29,14 @@ std::string Describe(const KestoScriptedInput& scripted)
 }
 
 // A player whose scenes come at the frames given, whose log says its line at one frame, and
-// whose objects stand at given screen points.
+// whose objects stand at given screen points (some only from a given frame on).
 struct PacedWorld : KestoScriptWorld
 {
     uint64_t frame = 1;
     std::vector<std::pair<uint64_t, std::string>> scenes;
     uint64_t logLineFrame = 0;
     std::map<std::string, std::pair<float, float>> points;
+    std::map<std::string, uint64_t> appears;
     std::string watched;
     float lastTapX = -1.0f;
 
@@ -53,7 +54,7 @@ struct PacedWorld : KestoScriptWorld
     bool FindTapPoint(const std::string& path, float& x, float& y) override
     {
         const auto found = points.find(path);
-        if (found == points.end())
+        if (found == points.end() || (appears.count(path) != 0 && frame < appears[path]))
             return false;
         x = lastTapX = found->second.first;
         y = found->second.second;
@@ -167,9 +168,9 @@ TEST(SampleInputScript, BadTextIsRefusedWithTheLineAndTheReason)
         {"1 tap", "line 1: \"tap\" needs the path of an object"},
         {"1 quit now", "line 1: \"quit\" takes nothing more"},
         {"1 background 5", "line 1: \"background\" takes nothing more"},
-        {"wait", "line 1: \"wait\" needs scene and a scene name, or log and a text"},
+        {"wait", "line 1: \"wait\" needs scene and a scene name, log and a text, or object and a path"},
         {"1 key press a\nwait scene", "line 2: \"wait\" needs scene and a scene name"},
-        {"wait forever Start", "\"wait\" needs scene and a scene name, or log and a text"},
+        {"wait forever Start", "\"wait\" needs scene and a scene name, log and a text, or object and a path"},
         {"wait scene Start within 0", "\"within\" needs a number of frames from 1 to 1000000000, not \"0\""},
         {"wait log Loaded level within soon", "not \"soon\""},
         {"wait scene Start\n2 tap", "line 2: \"tap\" needs the path"},
@@ -300,12 +301,13 @@ TEST(SampleInputScript, LinesAfterAWaitCountFromTheFrameItIsMetAtAnyLoadingPace)
 {
     KestoInputScript script;
     std::string error;
-    ASSERT_TRUE(ParseKestoInputScript("wait scene Start within 100\n1 tap UI Root/Play Button\n"
+    ASSERT_TRUE(ParseKestoInputScript("wait scene Start within 100\nwait object UI Root/Play Button within 20\n"
+                                      "1 tap UI Root/Play Button\n"
                                       "wait scene Reversi-NewUI within 100\n2 key press space\n"
                                       "wait log level objective shown\n1 quit\n",
                                       script, error));
-    // However many frames each scene takes to load, the tap comes in the first frame of the
-    // start scene and the key in the second of the next scene.
+    // However many frames each scene takes to load, the tap comes in the first frame its button
+    // is there (three frames into the start scene) and the key in the second of the next scene.
     for (const uint64_t loading : {uint64_t(1), uint64_t(5), uint64_t(60)})
     {
         KestoInputScriptRunner runner(script);
@@ -313,6 +315,7 @@ TEST(SampleInputScript, LinesAfterAWaitCountFromTheFrameItIsMetAtAnyLoadingPace)
         world.scenes = {{loading, "Start"}, {loading + 10 + loading, "Reversi-NewUI"}};
         world.logLineFrame = loading + 10 + loading + 7;
         world.points["UI Root/Play Button"] = {40.0f, 60.0f};
+        world.appears["UI Root/Play Button"] = loading + 3;
         HostInput input;
         std::vector<std::pair<uint64_t, std::string>> seen;
         KestoInputScriptRunner::State state = KestoInputScriptRunner::State::Running;
@@ -331,7 +334,7 @@ TEST(SampleInputScript, LinesAfterAWaitCountFromTheFrameItIsMetAtAnyLoadingPace)
         }
         const uint64_t next = loading + 10 + loading;
         const std::vector<std::pair<uint64_t, std::string>> expected = {
-            {loading, "press"}, {loading + 1, "release"}, {next + 1, "key"}, {next + 2, "key"}, {next + 7 + 1, "quit"}};
+            {loading + 3, "press"}, {loading + 4, "release"}, {next + 1, "key"}, {next + 2, "key"}, {next + 7 + 1, "quit"}};
         EXPECT_EQ(seen, expected) << "loading for " << loading << " frames";
         EXPECT_EQ(world.watched, "level objective shown");
         EXPECT_FLOAT_EQ(world.lastTapX, 40.0f);
@@ -349,6 +352,7 @@ TEST(SampleInputScript, AWaitThatRunsOutOrATapOnNothingEndsTheScriptNamingIt)
     const Case cases[] = {
         {"wait scene Nowhere within 5\n1 key press a", 6, "wait scene Nowhere (line 1) was not met within 5 frames"},
         {"2 key press a\nwait log never said within 3", 6, "wait log never said (line 2) was not met within 3 frames"},
+        {"wait object UI Root/Gone within 4\n1 quit", 5, "wait object UI Root/Gone (line 1) was not met within 4 frames"},
         {"wait scene Start\n2 tap UI Root/No Such Button", 2, "line 2: tap \"UI Root/No Such Button\" names no object"},
     };
     for (const Case& entry : cases)

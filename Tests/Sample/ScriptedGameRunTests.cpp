@@ -1,8 +1,8 @@
 // The built game played headless by an input script, as kesto-player runs "-input": the script
-// waits for the start scene, taps its play button by the button's path and waits for the
-// Reversi scene, whatever number of frames the loading takes; a script that cannot go on (a
-// wait that runs out, a tap on a path that names nothing) ends the run with status 4, naming
-// its line.
+// waits for the start scene and its start panel after the splash, taps the panel's Reversi button
+// by the button's path and waits for the Reversi scene, whatever number of frames the splash and
+// the loading take; a script that cannot go on (a wait that runs out, a tap on a path that names
+// nothing) ends the run with status 4, naming its line.
 #include "Classes/KestoInputScript.h"
 #include "Game/Reversi/ReversiGameplay.h"
 #include "Game/Shell/GameLog.h"
@@ -145,12 +145,14 @@ int32_t FixedSeed()
 TEST_F(ScriptedGameRun, TheScriptTapsThePlayButtonByItsPathAndReachesTheReversiSceneAtAnyLoadingPace)
 {
     const std::string script = "wait scene Start within 600\n"
-                               "3 tap UI Root/Play Button\n"
+                               "wait object UI Root/StartPanel(Clone)/Play Button within 1500\n"
+                               "1 tap UI Root/StartPanel(Clone)/Play Button\n"
                                "wait scene Reversi-NewUI within 2500\n"
                                "2 quit\n";
-    // Game time at its own pace, and pinned to a thousandth of a second a frame: the loading
-    // scene's spinner and the level load take other numbers of frames, the script the same lines.
-    for (const std::vector<std::string>& pace : {std::vector<std::string>{}, std::vector<std::string>{"-frametime", "0.001"}})
+    // Game time at its own pace, and pinned to a hundredth of a second a frame: the splash, the
+    // loading scene's spinner and the level load take other numbers of frames, the script the
+    // same lines.
+    for (const std::vector<std::string>& pace : {std::vector<std::string>{}, std::vector<std::string>{"-frametime", "0.01"}})
     {
         const std::vector<std::string> lines = Play("play" + std::to_string(pace.size()), script, 0, pace);
         const int start = FrameOfScene(lines, "Start");
@@ -199,7 +201,8 @@ TEST_F(ScriptedGameRun, TouchesPlayTheFirstTutorialFromTheStartButtonToItsWonRes
     // the board, play nothing. Then (5, 4) and, after the computer's answers (4, 5) and (6, 5),
     // (6, 4) makes six green Quibs, the level's target.
     const std::string script = "wait scene Start within 600\n"
-                               "3 tap UI Root/Play Button\n"
+                               "wait object UI Root/StartPanel(Clone)/Play Button within 600\n"
+                               "1 tap UI Root/StartPanel(Clone)/Play Button\n"
                                "wait scene Reversi-NewUI within 2500\n"
                                "40 touch 0 move " + SquareAt(2, 4) + "\n"
                                "41 touch 0 up " + SquareAt(2, 4) + "\n"

@@ -30,12 +30,16 @@ namespace
 constexpr const char* kFolderVariable = "KESTO_SOCIAL_RUN_FOLDER";
 constexpr const char* kKey = "fedcba9876543210fedcba9876543210fedcba98";
 
-// The start screen's connect button, then the invitation's share button (the invitation is
-// drawn at frame 15), then a trip to the background and back.
-constexpr const char* kInput = "5 tap UI Root/Start_FaceBookButtonHolder/Connect\n"
-                               "20 tap ShareAppPopup(Clone)/Buttons/YES\n"
-                               "30 background\n";
-constexpr int kInvitationFrame = 15;
+// Once the splash has gone, the start panel's connect button, then the invitation's share
+// button, then a trip to the background and back.
+constexpr const char* kInput = "wait object UI Root/StartPanel(Clone)/Start_FaceBookButtonHolder/Connect within 100\n"
+                               "2 tap UI Root/StartPanel(Clone)/Start_FaceBookButtonHolder/Connect\n"
+                               "wait object ShareAppPopup(Clone)/Buttons/YES within 30\n"
+                               "18 tap ShareAppPopup(Clone)/Buttons/YES\n"
+                               "28 background\n";
+// At 0.1 s a frame the splash turns once a frame for its 0.8 s and fades in ten more; the
+// invitation slides in after the tap on connect and stands still ten frames after it.
+constexpr int kInvitationFrame = 37;
 
 bool Holds(const std::vector<std::string>& lines, const std::string& line)
 {
@@ -90,7 +94,7 @@ TEST(SocialRun, TheConnectButtonLogsInTheInvitationSharesTheAppAndTheBirdIsAward
     const std::string invitationFile = folder + "/invitation.png";
     const std::string awardFile = folder + "/award.png";
     EXPECT_EXIT(RunGameOnUserFolder(folder,
-                                    {"-frames", "40", "-input", folder + "/input.txt", "-screenshot", invitationFile,
+                                    {"-frames", "65", "-input", folder + "/input.txt", "-screenshot", invitationFile,
                                      "-screenshotframe", std::to_string(kInvitationFrame), "-png", awardFile},
                                     folder + "/first.txt"),
                 ::testing::ExitedWithCode(0), "");
@@ -106,12 +110,12 @@ TEST(SocialRun, TheConnectButtonLogsInTheInvitationSharesTheAppAndTheBirdIsAward
     // The tap logs in; the granted check opens the invitation and hands the analytics the user.
     const int login = FrameOfServiceLine(first, "FB.Login(publish_actions)");
     const int check = FrameOfServiceLine(first, "FB.API(/me/permissions, GET, no form)");
-    EXPECT_GE(login, 5);
+    EXPECT_GE(login, 20);
     EXPECT_GE(check, login);
     EXPECT_LT(check, kInvitationFrame);
     EXPECT_TRUE(Holds(first, "[KISSmetrics] SetIdentity(100000000000001) ignored: the identity stays the stored random one"));
     // The share button posts the app share once; its answer grants the bird.
-    EXPECT_GE(FrameOfServiceLine(first, "FB.Feed("), 20);
+    EXPECT_GT(FrameOfServiceLine(first, "FB.Feed("), kInvitationFrame);
     EXPECT_EQ(CountServiceLines(first, "FB.Feed(to=, link="), 2); // the call and its answer
     EXPECT_TRUE(Holds(first, "[Facebook] App share post sent successfully."));
     EXPECT_EQ(CountServiceLines(first, "FB.API("), 2);
@@ -135,7 +139,7 @@ TEST(SocialRun, TheConnectButtonLogsInTheInvitationSharesTheAppAndTheBirdIsAward
     for (const std::string& event : events)
         EXPECT_NE(event.find("&_p=" + identity + "&_n=Closed"), std::string::npos) << event;
 
-    // The invitation over the start screen: the dimmed screen, the frame in the middle with the
+    // The invitation over the start panel: the dimmed screen, the frame in the middle with the
     // share mark, the green share button on the left and the grey close button on the right.
     Frame invitation;
     ASSERT_TRUE(ReadFramePNG(invitationFile, invitation.rgba, invitation.width, invitation.height)) << invitationFile;
@@ -144,7 +148,7 @@ TEST(SocialRun, TheConnectButtonLogsInTheInvitationSharesTheAppAndTheBirdIsAward
     const RGBAPixel dimmed = invitation.At(20, 200);
     const RGBAPixel frame = invitation.At(90, 600);
     EXPECT_NE(frame, dimmed);
-    ExpectPixelNear(invitation.At(20, 1300), dimmed, 2, "below the frame");
+    ExpectPixelNear(invitation.At(30, 700), dimmed, 2, "left of the frame, over the start panel's card");
     ExpectPixelNear(invitation.At(660, 600), frame, 2, "the frame's right side");
     const RGBAPixel mark = invitation.At(330, 440);
     EXPECT_GT(mark[2], frame[2]);

@@ -1,6 +1,6 @@
 // The game's sound as a player hears it: kesto-player run whole on the built game from an empty
 // data folder, its mix written with -audio-out on the pinned 0.02 s clock while a scripted tap
-// presses the start scene's play button. The start scene's sting sounds from the first frame and
+// presses the start panel's Reversi button. The start scene's sting sounds from the first frame and
 // the button at the tap, each as its clip decodes (kesto-content export-sounds), over the music
 // fading in from silence; with a save that turned the sound off neither is heard.
 #include "Tests/Sample/MixFile.h"
@@ -25,11 +25,12 @@ namespace
 {
 constexpr int kTimeoutMilliseconds = 120000;
 constexpr int kSamplesPerFrame = 960; // 0.02 s at the mixer's 48,000 Hz
-constexpr int kFrames = 40;
-// The play button's middle on the 750 x 1334 screen, counted from the bottom left; pressed and
-// released a frame later, which is when it clicks.
-constexpr const char* kTap = "20 touch 0 down 375 217\n21 touch 0 up 375 217\n";
-constexpr int kClickFrame = 21;
+constexpr int kFrames = 195;
+// The start panel's Reversi button's middle on the 750 x 1334 screen, counted from the bottom
+// left, once the splash has gone (a step every third frame, its 0.8 s counted down by 0.02 s a
+// step, then ten fades: 150 frames); pressed and released a frame later, which is when it clicks.
+constexpr const char* kTap = "175 touch 0 down 375 217\n176 touch 0 up 375 217\n";
+constexpr int kClickFrame = 176;
 // The music's fade-in: 0.1 a second from silence, 0.002 a frame.
 constexpr float kMusicRisePerFrame = 0.1f * 0.02f;
 // The 16-bit rounding of the clips and of the mix.

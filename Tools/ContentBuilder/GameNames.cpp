@@ -32,9 +32,7 @@ std::vector<SceneObjectNames> RequiredSceneObjects()
     return {
         {"Start",
          {"GameManager", "NotificationsManager", "PushHandler", "ChartboostHandler", "CelManager", "UI Root",
-          "Start Manager", "AchievementsManager", "FBManager", "UI Root/Start_FaceBookButtonHolder",
-          "UI Root/Achievements Button", "UI Root/Achievements Popup", "UI Root/Achievements Popup/popup bg",
-          "UI Root/Achievements Popup/popup bg/AchievementTypeTextUSEDONE"}},
+          "Start Manager"}},
         // The story's controller and popup catalogue, the root its pages go under; the help's pager
         // and the root its cards go under.
         {"Intro", {"IntroManager", "StoryPopUpManager", "UI Root", "UI Root/Story", "AudioController"}},
@@ -70,7 +68,8 @@ std::vector<std::string> RequiredPrefabs()
     names.push_back("Reversi/TutorialArrowPrefab");
     for (const char* name : {"Achievements/AchievementTypePopup", "Achievements/AchievementTypePopupForAnal",
                              "Achievements/AchievementsManager", "Achievements/Achievements Popup",
-                             "Social/FBManager", "Social/AskUserToShareApp", "Social/FaceBookBirdAward", "Help/HelpCard"})
+                             "Social/FBManager", "Social/AskUserToShareApp", "Social/FaceBookBirdAward", "Help/HelpCard",
+                             "Start/Splash", "Start/StartPanel", "Start/RatePopup"})
         names.push_back(name);
     return names;
 }
@@ -81,7 +80,16 @@ std::vector<PrefabChild> RequiredPrefabChildren()
     // panel's label, and the social popups' labels and button the social glue sets.
     std::vector<PrefabChild> children = {{"Reversi/TutorialArrowPrefab", "TutorialArrow"},
                                          {"Achievements/Achievements Popup", "popup bg"},
-                                         {"Achievements/Achievements Popup", "AchievementTypeTextUSEDONE"}};
+                                         {"Achievements/Achievements Popup", "AchievementTypeTextUSEDONE"},
+                                         {"Start/Splash", "loader"},
+                                         {"Start/StartPanel", "Num Slides Analysed Label"},
+                                         {"Start/StartPanel", "Label_SlidesAnalysedTitle"},
+                                         {"Start/StartPanel", "Label_GameBlurb"},
+                                         {"Start/StartPanel", "Play Game Button"},
+                                         {"Start/StartPanel", "Start_FaceBookButtonHolder"},
+                                         {"Start/StartPanel", "Achievements Button"},
+                                         {"Start/RatePopup", "RatePopupText"},
+                                         {"Start/RatePopup", "rateLaterButton"}};
     for (const char* popup : {"Achievements/AchievementTypePopup", "Achievements/AchievementTypePopupForAnal"})
         for (const char* child : {"Title", "Icon", "Share"})
             children.push_back({popup, child});
@@ -111,7 +119,7 @@ std::vector<std::string> RequiredSprites()
                                       "bonuses_android", "gamemode_android", "world_android", "feats_android",
                                       "start-btn-achievements", "potion-popup-freeze", "potion-popup-reflip",
                                       "potion-popup-blast", "popupPotionGift-bottle2", "popupPotionEmpty-bottle2",
-                                      "bg-intro-microscope", "clock"};
+                                      "bg-intro-microscope", "clock", "start-loader"};
     for (const char* slot : {"special1_", "special2_", "special3_"})
         for (const char* state : {"unselected", "selected", "empty"})
             names.push_back(std::string(slot) + state);
@@ -126,13 +134,13 @@ std::vector<std::string> RequiredTokens()
 {
     // Looked up by the localisation table's start, the inactivity reminder, the Reversi
     // gameplay controller's combo words, the achievement popups and the sign-in panel, the social
-    // glue's posts, invitation, reward and connect buttons.
+    // glue's posts, invitation, reward and connect buttons, the start panel's labels.
     std::vector<std::string> names = {"TOKENthank",         "NOTEtwo",           "REVERSItwentyseven",
                                       "REVERSItwentyeight", "REVERSItwentynine", "REVERSIthirty",
                                       "REVERSIthirtyone",   "REVERSIthirtytwo",  "REVERSIthirtythree",
                                       "REVERSIthirtyfour",  "REVERSIthirtyfive", "REVERSIthirtysix",
                                       "REVERSIthirtyseven", "ACHIEVEMENTthirtynine", "ACHIEVEMENTfortytwo",
-                                      "ACHIEVEMENTforty"};
+                                      "ACHIEVEMENTforty", "ANALYSISthirtyone", "STARTone", "STARTtwo", "RATEone", "RATEtwo"};
     for (const std::string& name : Numbered("ACHIEVEMENT", 1, 38))
         names.push_back(name);
     for (const char* name : {"FACEBOOKone", "FACEBOOKtwo", "FACEBOOKfive", "FACEBOOKsix", "FACEBOOKfourteen",
