@@ -993,8 +993,9 @@ TEST(ReversiSceneRun, ALevelPlayedSoundsItsMovesInOrder)
     scenario.step = [](int frame, ReversiGameplay* gameplay) {
         static int s_Moves = 0;
         const bool playerTurn = gameplay->GetGameState() == ReversiGameplay::kStatePlayerTurn &&
-                                gameplay->i_currentPlayerTurn == 1 && !gameplay->GetAILock();
-        // Two frames into each of the player's turns: a move in the centre, then the winning (0,4).
+                                gameplay->i_currentPlayerTurn == 1 && !gameplay->GetAILock() &&
+                                !gameplay->ran_animationController->b_moveAnimationInProgress;
+        // Once each of the player's turns is shown: a move in the centre, then the winning (0,4).
         if (frame > 2 && playerTurn && s_Moves < 2)
         {
             ++s_Moves;
@@ -1169,7 +1170,9 @@ TEST(ReversiSceneRun, TheLevelStartAndAWonLevelShowTheArtAndTheirWordsFitInEachL
                 Tap(gameplay, 0, 2);
             if (frame == 5)
                 Print("language " + std::to_string(Game::GameManager::instance->LOCALISATION_LANGUAGE));
-            if (frame == 120)
+            // A won level is seen once its closing sweep has made every tile glow.
+            const int last = test.won ? 200 : 120;
+            if (frame == last)
             {
                 PrintLabelFit();
                 for (const char* name : {"Level Title", "Target Title", "Score Title", "Upgraded Title"})
@@ -1177,7 +1180,7 @@ TEST(ReversiSceneRun, TheLevelStartAndAWonLevelShowTheArtAndTheirWordsFitInEachL
                         Print("text " + Game::GameUtf8(object->GetComponent<dfLabel>()->text));
                 Print("state " + std::to_string(gameplay->GetGameState()));
             }
-            return frame < 120;
+            return frame < last;
         };
         setenv("LANGUAGE", test.language, 1);
         const std::string frameFile = Application() + "/../" + test.golden + ".png";
