@@ -47,7 +47,10 @@ KestoEngine::GameObject* MakeGem(ReversiAnimation* self, KestoEngine::Vector3 ti
         self->rg_gameplayController->go_gemPrefab, tilePosition + kGemOffset, KestoEngine::Quaternion::get_identity()));
 }
 
-System::Collections::IteratorBlock WinGem(ReversiAnimation* self, KestoEngine::Vector3 tilePosition, int32_t index)
+// A gem taken on the square: a win gem flies to the middle, swells, flies to the top and scores;
+// a lose gem drops onto its square, swells and shrinks away. The first of a move closes it.
+System::Collections::IteratorBlock GemFlight(ReversiAnimation* self, KestoEngine::Vector3 tilePosition, int32_t index,
+                                             bool win)
 {
     KestoEngine::GameObject* gem = MakeGem(self, tilePosition);
     KestoEngine::Transform* transform = gem->get_transform();
@@ -56,8 +59,9 @@ System::Collections::IteratorBlock WinGem(ReversiAnimation* self, KestoEngine::V
     for (float progress = 0.0f; progress < 1.0f;)
     {
         progress = LegStep(progress, kGemLeg);
-        if (KestoEngine::Transform* middle = TargetOf(kGemMiddle))
-            transform->set_position(KestoEngine::Vector3::Lerp(start, middle->get_position(), progress));
+        KestoEngine::Transform* middle = win ? TargetOf(kGemMiddle) : nullptr;
+        if (!win || middle != nullptr)
+            transform->set_position(KestoEngine::Vector3::Lerp(start, win ? middle->get_position() : tilePosition, progress));
         co_yield nullptr;
     }
     const KestoEngine::Vector3 scale = transform->get_localScale();
@@ -67,54 +71,26 @@ System::Collections::IteratorBlock WinGem(ReversiAnimation* self, KestoEngine::V
         transform->set_localScale(KestoEngine::Vector3::Lerp(scale, scale * kGemSwell, progress));
         co_yield nullptr;
     }
-    co_yield KestoEngine::WaitForSeconds::New(kWinGemHold);
-    for (float progress = 0.0f; progress < 1.0f;)
-    {
-        progress = LegStep(progress, kWinGemToTop);
-        KestoEngine::Transform* middle = TargetOf(kGemMiddle);
-        KestoEngine::Transform* top = TargetOf(kGemTop);
-        if (middle != nullptr && top != nullptr)
-            transform->set_position(KestoEngine::Vector3::Lerp(middle->get_position(), top->get_position(), progress));
-        co_yield nullptr;
-    }
-    if (self->rdfgui_GUIController != nullptr)
-        self->rdfgui_GUIController->IncrementScoreDisplay(1, true);
-    KestoEngine::Object::Destroy(gem);
-    if (index == 0)
-        self->CloseMove(true);
-}
-
-System::Collections::IteratorBlock LoseGem(ReversiAnimation* self, KestoEngine::Vector3 tilePosition, int32_t index)
-{
-    KestoEngine::GameObject* gem = MakeGem(self, tilePosition);
-    KestoEngine::Transform* transform = gem->get_transform();
-    co_yield KestoEngine::WaitForSeconds::New(kBeforeGemFlight);
-    const KestoEngine::Vector3 start = transform->get_position();
-    for (float progress = 0.0f; progress < 1.0f;)
-    {
-        progress = LegStep(progress, kGemLeg);
-        transform->set_position(KestoEngine::Vector3::Lerp(start, tilePosition, progress));
-        co_yield nullptr;
-    }
-    const KestoEngine::Vector3 scale = transform->get_localScale();
-    for (float progress = 0.0f; progress < 1.0f;)
-    {
-        progress = LegStep(progress, kGemLeg);
-        transform->set_localScale(KestoEngine::Vector3::Lerp(scale, scale * kGemSwell, progress));
-        co_yield nullptr;
-    }
-    co_yield KestoEngine::WaitForSeconds::New(kLoseGemHold);
+    co_yield KestoEngine::WaitForSeconds::New(win ? kWinGemHold : kLoseGemHold);
     const KestoEngine::Vector3 swollen = transform->get_localScale();
     for (float progress = 0.0f; progress < 1.0f;)
     {
-        progress = LegStep(progress, kGemLeg);
-        transform->set_localScale(KestoEngine::Vector3::Lerp(swollen, KestoEngine::Vector3(0.0f, 0.0f, 0.0f), progress));
+        progress = LegStep(progress, win ? kWinGemToTop : kGemLeg);
+        KestoEngine::Transform* middle = TargetOf(kGemMiddle);
+        KestoEngine::Transform* top = TargetOf(kGemTop);
+        if (!win)
+            transform->set_localScale(KestoEngine::Vector3::Lerp(swollen, KestoEngine::Vector3(0.0f, 0.0f, 0.0f), progress));
+        else if (middle != nullptr && top != nullptr)
+            transform->set_position(KestoEngine::Vector3::Lerp(middle->get_position(), top->get_position(), progress));
         co_yield nullptr;
     }
-    co_yield KestoEngine::WaitForSeconds::New(kLoseGemHold);
+    if (win && self->rdfgui_GUIController != nullptr)
+        self->rdfgui_GUIController->IncrementScoreDisplay(1, true);
+    if (!win)
+        co_yield KestoEngine::WaitForSeconds::New(kLoseGemHold);
     KestoEngine::Object::Destroy(gem);
     if (index == 0)
-        self->CloseMove(false);
+        self->CloseMove(win);
 }
 
 System::Collections::IteratorBlock EndUpgrade(ReversiAnimation* self)
@@ -214,12 +190,12 @@ void ReversiAnimation::StartEndCelebrateAnimation(lintra::List<KestoEngine::Game
 
 System::Collections::IEnumerator* ReversiAnimation::WinGemAnimation(KestoEngine::Vector3 tilePosition, int32_t index)
 {
-    return WinGem(this, tilePosition, index);
+    return GemFlight(this, tilePosition, index, true);
 }
 
 System::Collections::IEnumerator* ReversiAnimation::LoseGemAnimation(KestoEngine::Vector3 tilePosition, int32_t index)
 {
-    return LoseGem(this, tilePosition, index);
+    return GemFlight(this, tilePosition, index, false);
 }
 
 System::Collections::IEnumerator* ReversiAnimation::AnimateEndUpgrade()

@@ -783,3 +783,59 @@ TEST(ReversiAnimationRun, TheLightResetsAndDimsLinesFadeAndAGemFliesByItself)
     EXPECT_TRUE(run.Printed("gem flew middle yes swelled by 2 gone by " + Seconds(20 + 34 + 20 + 20))) << run.Value("gem flew");
 }
 } // namespace ReversiSceneRunTests
+
+namespace ReversiSceneRunTests
+{
+// Bad scene data: a score label whose text is not a number reads as 0 and the move still counts
+// to the real score and passes the turn on time; a gem level whose middle target is missing
+// names it once and the move closes as a move without a gem (the disc, 0.3 s, then 0.5 s).
+TEST(ReversiAnimationRun, ALabelThatIsNoNumberOrAMissingGemTargetStillPassesTheTurn)
+{
+    struct Case
+    {
+        int level;
+        int row, column;
+        bool removeTarget;
+        int passes; // frames
+        const char* score;
+    };
+    const int ringFrames = FramesOf(ReversiAnimation::kAfterPlacedDisc) + 5 * FramesOf(ReversiAnimation::kAfterRing);
+    const Case cases[] = {
+        {912, 0, 7, false, ringFrames + FramesOf(ReversiAnimation::kAfterRing) + FramesOf(ReversiAnimation::kAfterMove), "14"},
+        {910, 0, 2, true, FramesOf(ReversiAnimation::kAfterPlacedDisc) + FramesOf(ReversiAnimation::kAfterMove), "01"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.level);
+        Scenario scenario;
+        scenario.prepare = [test](Game::GameManager* game) { PlayTile(game, 0, 0, 0, test.level); };
+        scenario.step = [test](int frame, ReversiGameplay* gameplay) {
+            static int movedAt = -1;
+            if (frame == 2)
+            {
+                Find("UI Root/Score Panel/Score Number")->GetComponent<dfLabel>()->set_Text(Game::GameText("--"));
+                if (test.removeTarget)
+                    Find("Gem_Target_Middle")->set_name(Game::GameText("Gem_Target_Elsewhere"));
+                Tap(gameplay, test.row, test.column);
+                movedAt = frame;
+            }
+            if (movedAt > 0 && !gameplay->ran_animationController->b_moveAnimationInProgress)
+            {
+                Print("passes at " + std::to_string(frame - movedAt) + " score " +
+                      LabelText("UI Root/Score Panel/Score Number"));
+                return false;
+            }
+            return frame < 200;
+        };
+        const RunResult run = RunScene(scenario);
+        EXPECT_TRUE(run.Printed("passes at " + std::to_string(test.passes) + " score " + test.score)) << run.Value("passes at");
+        int named = 0;
+        for (const std::string& line : run.log)
+            named += line.find("[ReversiAnimation] The gem cannot fly: the scene has no \"Gem_Target_Middle\"") !=
+                             std::string::npos
+                         ? 1
+                         : 0;
+        EXPECT_EQ(named, test.removeTarget ? 1 : 0);
+    }
+}
+} // namespace ReversiSceneRunTests
