@@ -788,7 +788,8 @@ namespace ReversiSceneRunTests
 {
 // Bad scene data: a score label whose text is not a number reads as 0 and the move still counts
 // to the real score and passes the turn on time; a gem level whose middle target is missing
-// names it once and the move closes as a move without a gem (the disc, 0.3 s, then 0.5 s).
+// names it once and the move closes as a move without a gem (the disc, its one flip 0.3 s later,
+// 0.2 s, then 0.5 s).
 TEST(ReversiAnimationRun, ALabelThatIsNoNumberOrAMissingGemTargetStillPassesTheTurn)
 {
     struct Case
@@ -802,7 +803,10 @@ TEST(ReversiAnimationRun, ALabelThatIsNoNumberOrAMissingGemTargetStillPassesTheT
     const int ringFrames = FramesOf(ReversiAnimation::kAfterPlacedDisc) + 5 * FramesOf(ReversiAnimation::kAfterRing);
     const Case cases[] = {
         {912, 0, 7, false, ringFrames + FramesOf(ReversiAnimation::kAfterRing) + FramesOf(ReversiAnimation::kAfterMove), "14"},
-        {910, 0, 2, true, FramesOf(ReversiAnimation::kAfterPlacedDisc) + FramesOf(ReversiAnimation::kAfterMove), "01"},
+        {910, 0, 2, true,
+         FramesOf(ReversiAnimation::kAfterPlacedDisc) + FramesOf(ReversiAnimation::kAfterRing) +
+             FramesOf(ReversiAnimation::kAfterMove),
+         "01"},
     };
     for (const Case& test : cases)
     {
