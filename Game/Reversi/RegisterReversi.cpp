@@ -12,8 +12,11 @@
 #include "Game/Reversi/ReversiDFGUI.h"
 #include "Game/Reversi/ReversiGUI.h"
 #include "Game/Reversi/ReversiGameplay.h"
+#include "Game/Reversi/ReversiGem.h"
+#include "Game/Reversi/ReversiGemRotate.h"
 #include "Game/Reversi/ReversiLevelLoader.h"
 #include "Game/Reversi/ReversiLight.h"
+#include "Game/Reversi/ReversiLineSpawn.h"
 #include "Game/Reversi/ReversiPopupManager.h"
 #include "Game/Reversi/ReversiResourceLoader.h"
 #include "Game/Reversi/ReversiTile.h"
@@ -38,6 +41,10 @@ void RegisterReversi()
                        &ReversiTile::UpdateModel,
                        &LinkOldBoard,
                        &ReversiAnimation::StartMoveAnimation,
+                       &ReversiAnimation::StartEndUpgradeAnimation,
+                       &ReversiGem::GemMoveAnimation,
+                       &ReversiGemRotate::Update,
+                       &ReversiLineSpawn::Update,
                        &ReversiDFGUI::SetPotionOne,
                        &ReversiAudio::StartEndMusic,
                        &ReversiAchievements::ActivateAchievement,

@@ -2,11 +2,13 @@
 
 #include "Game/Reversi/ReversiGameplay.h"
 #include "Game/Reversi/ReversiSceneObjects.h"
+#include "Game/Reversi/ReversiShownNumber.h"
 #include "Game/Shell/CSVReader.h"
 #include "Game/Shell/GameLog.h"
 #include "Kits/GuiKit/dfLabel.h"
 #include "Kits/GuiKit/dfPanel.h"
 
+#include <algorithm>
 #include <string>
 
 // clang-format off
@@ -51,13 +53,16 @@ void SetText(dfLabel* label, lintra::String* text)
         label->set_Text(text);
 }
 
-void ShowNumber(dfLabel* label, int32_t value, int32_t& shown)
+void ShowChangedNumber(dfLabel* label, int32_t value, int32_t& shown)
 {
     if (label == nullptr || value == shown)
         return;
     shown = value;
-    label->set_Text(Game::GameText(std::to_string(value)));
+    ShowNumber(label, value);
 }
+
+// The score panel shows two digits.
+constexpr int32_t kScoreDigits = 2;
 
 void ShowPanel(dfPanel* panel, bool shown)
 {
@@ -72,7 +77,8 @@ void ReversiDFGUI::Start()
     SetText(dfl_inGameLevelTitle, Localised(kLevelTitle));
     SetText(dfl_inGameTargetTitle, Localised(kTargetTitle));
     SetText(dfl_inGameScoreTitle, Localised(kScoreTitle));
-    i_shownLevel = i_shownTarget = i_shownScore = INT32_MIN;
+    i_shownLevel = i_shownTarget = INT32_MIN;
+    b_scoreShown = false;
     b_resultShown = false;
     ShowPanel(dfp_winParent, false);
     ShowPanel(dfp_loseParent, false);
@@ -85,14 +91,19 @@ void ReversiDFGUI::Update()
         return;
     // The tutorial levels (-1 and 0) show no number.
     if (const int32_t level = rg_gameplayController->GetLevelProgress(); level >= 1)
-        ShowNumber(dfl_levelNumber, level, i_shownLevel);
+        ShowChangedNumber(dfl_levelNumber, level, i_shownLevel);
     else if (i_shownLevel != level && dfl_levelNumber != nullptr)
     {
         i_shownLevel = level;
         dfl_levelNumber->set_Text(Game::GameText("\u2013"));
     }
-    ShowNumber(dfl_targetNumber, rg_gameplayController->GetObjectiveTarget(), i_shownTarget);
-    ShowNumber(dfl_scoreNumber, rg_gameplayController->GetObjectiveScore(), i_shownScore);
+    ShowChangedNumber(dfl_targetNumber, rg_gameplayController->GetObjectiveTarget(), i_shownTarget);
+    // From then on the move animations count the score.
+    if (!b_scoreShown)
+    {
+        b_scoreShown = true;
+        ResetScoreDisplay();
+    }
     if (b_resultShown || rg_gameplayController->GetGameState() < ReversiGameplay::kStateDecided)
         return;
     const int32_t result = rg_gameplayController->CheckForEnd();
@@ -134,4 +145,27 @@ void ReversiDFGUI::ShowRockQuibTutorial()
 void ReversiDFGUI::ShowSecondRockQuibTutorial()
 {
     ++i_rockQuibTutorialsShown;
+}
+
+// The guided-play messages come with the HUD's tutorials; so far they only count as shown.
+void ReversiDFGUI::ShowFirstplayTutorial(int32_t)
+{
+    ++i_firstplayTutorialsShown;
+}
+
+// Never past the real score, whichever way it goes: the last step of a move lands on it.
+void ReversiDFGUI::IncrementScoreDisplay(int32_t amount, bool increase)
+{
+    if (rg_gameplayController == nullptr)
+        return;
+    const int32_t shown = ShownNumber(dfl_scoreNumber);
+    const int32_t real = rg_gameplayController->GetObjectiveScore();
+    ShowNumber(dfl_scoreNumber, increase ? std::min(shown + amount, real) : std::max(shown - amount, real), kScoreDigits);
+    PlayTween(increase ? dft_enlargeScorePanel : dft_shrinkScorePanel);
+}
+
+void ReversiDFGUI::ResetScoreDisplay()
+{
+    if (rg_gameplayController != nullptr)
+        ShowNumber(dfl_scoreNumber, rg_gameplayController->GetObjectiveScore(), kScoreDigits);
 }

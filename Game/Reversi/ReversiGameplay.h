@@ -41,7 +41,11 @@ struct ReversiGameplay : KestoEngine::MonoBehaviour
     static constexpr int32_t kNoMovesWord = 10;
     static constexpr float kComboWordSeconds = 1.5f;
     // Potions 0 (none) to 3 (splash) make moves.
-    static constexpr int32_t kLastMovePotion = 3;
+    static constexpr int32_t kNoPotion = 0;
+    static constexpr int32_t kStablePotion = 1;
+    static constexpr int32_t kEnvelopPotion = 2;
+    static constexpr int32_t kSplashPotion = 3;
+    static constexpr int32_t kLastMovePotion = kSplashPotion;
 
     using GameObjectArray = lintra::ArrayOf<KestoEngine::GameObject*>*;
     using SquareList = lintra::List<KestoEngine::Vector2>*;

@@ -15,9 +15,6 @@
 
 namespace
 {
-constexpr int32_t kStablePotion = 1;
-constexpr int32_t kEnvelopPotion = 2;
-constexpr int32_t kSplashPotion = 3;
 constexpr int32_t kSplashWord = 7;
 constexpr int32_t kFreezeWord = 8;
 constexpr int32_t kReverseWord = 9;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Game/Shell/GameLog.h"
+#include "Kits/GuiKit/dfTweenPlayableBase.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
 // The Reversi scene's components find each other by the names of their scene objects.
@@ -24,4 +25,11 @@ template <class T>
 T* ElementOrNull(lintra::ArrayOf<T*>* array, int32_t index)
 {
     return array != nullptr && index >= 0 && index < array->Length() ? array->Elements()[index] : nullptr;
+}
+
+// Plays a tween the scene gives; nothing when it gives none.
+inline void PlayTween(dfTweenPlayableBase* tween)
+{
+    if (tween != nullptr)
+        tween->Play();
 }

@@ -44,8 +44,10 @@ void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments, con
     {
         const std::string userData = consoleFile + ".user";
         std::filesystem::remove_all(userData);
-        std::filesystem::create_directories(userData);
+        std::filesystem::create_directories(userData + "/Documents");
         SetHostUserDataFolder(userData);
+        if (!run.savedPrefs.empty())
+            std::ofstream(userData + "/Documents/PlayerPrefs.txt") << run.savedPrefs;
     }
     std::vector<const char*> argv = {"kesto-player"};
     for (const std::string& argument : playerArguments)

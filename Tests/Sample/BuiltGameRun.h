@@ -23,6 +23,8 @@ struct InProcessPlayerRun
     std::unique_ptr<KestoAppController> (*makeController)(const KestoShellOptions& options) = nullptr;
     // Called after the application's run, before the console is written.
     void (*afterRun)() = nullptr;
+    // The save file the run starts from, in the run's own user data; none when empty.
+    std::string savedPrefs;
 };
 
 [[noreturn]] void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments,

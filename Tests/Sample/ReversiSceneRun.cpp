@@ -67,6 +67,13 @@ const FixtureLevel kLevels[] = {
     {910, "4 1", "abx.....\n........\n........\n........\n........\n........\n........\n.......b\n"},
     // Mode 2, target 60: the opening with a grey disc below green's (4,4), so that (6,4) is a move.
     {911, "2 60", "........\n........\n........\n...ab...\n...ba...\n....b...\n........\n........\n"},
+    // Mode 2, target 60: (0,7) lists ten, six along the row (rings to depth 6) and three down the
+    // column.
+    {912, "2 60", "abbbbbb.\n.......b\n.......b\n.......b\n.......a\n...ab...\n...ba...\n........\n"},
+    // Mode 5, target 30: (0,7) flips eight, six along the row and two down the column.
+    {913, "5 30", "abbbbbb.\n.......b\n.......b\n.......a\n........\n...ab...\n...ba...\n........\n"},
+    // Mode 3, target 5: three flags beside a grey corner disc, and the opening.
+    {914, "3 5", "bxxx....\n........\n........\n...ab...\n...ba...\n........\n........\n........\n"},
 };
 
 Scenario g_Scenario;
@@ -310,7 +317,11 @@ void PlayTile(Game::GameManager* game, int x, int y, int level, int reversiLevel
 // The name of the material the object's renderer draws with (the engine's, not a script's copy).
 std::string MaterialName(const char* object)
 {
-    KestoEngine::GameObject* found = KestoEngine::GameObject::Find(Game::GameText(object));
+    return MaterialNameOf(KestoEngine::GameObject::Find(Game::GameText(object)));
+}
+
+std::string MaterialNameOf(KestoEngine::GameObject* found)
+{
     KestoEngine::Renderer* renderer = found != nullptr ? found->get_renderer() : nullptr;
     auto* native = renderer != nullptr ? dynamic_cast<Renderer*>(FindObjectByInstanceID(renderer->GetInstanceID())) : nullptr;
     Material* material = native != nullptr && native->GetMaterialCount() > 0 ? static_cast<Material*>(native->GetMaterial(0)) : nullptr;
@@ -328,6 +339,11 @@ std::array<int, 3> PaletteColour(const std::string& name)
     const std::string hex = palette.count(name) != 0 ? palette[name] : "#000000";
     const unsigned long value = std::strtoul(hex.c_str() + 1, nullptr, 16);
     return {static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF), static_cast<int>(value & 0xFF)};
+}
+
+KestoEngine::GameObject* Find(const char* name)
+{
+    return KestoEngine::GameObject::Find(Game::GameText(name));
 }
 
 KestoEngine::GameObject* NewObject(const char* name)

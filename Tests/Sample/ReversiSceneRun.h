@@ -114,8 +114,11 @@ void SetSpecialPotions(Game::GameManager* game, int splash, int stable, int enve
 void PlayTile(Game::GameManager* game, int x, int y, int level, int reversiLevel);
 // The name of the material the object's renderer draws with (the engine's, not a script's copy).
 std::string MaterialName(const char* object);
+std::string MaterialNameOf(KestoEngine::GameObject* object);
 // A colour of the art's palette (red, green, blue), as the build puts it into the drawings.
 std::array<int, 3> PaletteColour(const std::string& name);
+// The scene object of that name; null when there is none.
+KestoEngine::GameObject* Find(const char* name);
 // A new game object of the scene, as scripts make one.
 KestoEngine::GameObject* NewObject(const char* name);
 std::string Number(double value);

@@ -304,14 +304,23 @@ TEST(ReversiSceneRun, TheFifthGemsWinShowsItsAchievementPopup)
     ASSERT_EQ(height, 1334);
     // The popup spans the screen from edge to edge between GUI rows 140 and 310 (below the HUD),
     // drawn the same at both ends, over the board's top edge (the camera looks straight down on
-    // the board); below it the board's second row shows its green Quibs.
+    // the board); just below it the first row shows the green Quibs the move made (the end
+    // upgrade turns the rest a second later).
     const RGBAPixel left = FramePixel(rgba, width, 3, 225);
     ExpectPixelNear(FramePixel(rgba, width, 746, 225), left, 2, "the popup's right edge");
     EXPECT_NE(FramePixel(rgba, width, 84, 225), left) << "the icon";
     const std::array<int, 3> green = PaletteColour("quib-green");
-    const RGBAPixel quib = FramePixel(rgba, width, 150, 405);
-    ExpectPixelNear(quib, RGBAPixel{green[0], green[1], green[2], 255}, 8, "a green Quib on (1, 1) below the popup");
-    EXPECT_NE(quib, left);
+    int quib = 0;
+    for (int y = 312; y < 352; ++y)
+        for (int x = 40; x < 80; ++x)
+        {
+            const RGBAPixel pixel = FramePixel(rgba, width, x, y);
+            quib += std::abs(pixel[0] - green[0]) <= 8 && std::abs(pixel[1] - green[1]) <= 8 &&
+                            std::abs(pixel[2] - green[2]) <= 8
+                        ? 1
+                        : 0;
+        }
+    EXPECT_GT(quib, 100) << "a green Quib on (0, 0) below the popup";
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/reversi_achievement_popup.png", width, height, rgba);
 }
 
@@ -993,8 +1002,9 @@ TEST(ReversiSceneRun, ALevelPlayedSoundsItsMovesInOrder)
     scenario.step = [](int frame, ReversiGameplay* gameplay) {
         static int s_Moves = 0;
         const bool playerTurn = gameplay->GetGameState() == ReversiGameplay::kStatePlayerTurn &&
-                                gameplay->i_currentPlayerTurn == 1 && !gameplay->GetAILock();
-        // Two frames into each of the player's turns: a move in the centre, then the winning (0,4).
+                                gameplay->i_currentPlayerTurn == 1 && !gameplay->GetAILock() &&
+                                !gameplay->ran_animationController->b_moveAnimationInProgress;
+        // Once each of the player's turns is shown: a move in the centre, then the winning (0,4).
         if (frame > 2 && playerTurn && s_Moves < 2)
         {
             ++s_Moves;
@@ -1169,7 +1179,9 @@ TEST(ReversiSceneRun, TheLevelStartAndAWonLevelShowTheArtAndTheirWordsFitInEachL
                 Tap(gameplay, 0, 2);
             if (frame == 5)
                 Print("language " + std::to_string(Game::GameManager::instance->LOCALISATION_LANGUAGE));
-            if (frame == 120)
+            // A won level is seen once its closing sweep has made every tile glow.
+            const int last = test.won ? 200 : 120;
+            if (frame == last)
             {
                 PrintLabelFit();
                 for (const char* name : {"Level Title", "Target Title", "Score Title", "Upgraded Title"})
@@ -1177,7 +1189,7 @@ TEST(ReversiSceneRun, TheLevelStartAndAWonLevelShowTheArtAndTheirWordsFitInEachL
                         Print("text " + Game::GameUtf8(object->GetComponent<dfLabel>()->text));
                 Print("state " + std::to_string(gameplay->GetGameState()));
             }
-            return frame < 120;
+            return frame < last;
         };
         setenv("LANGUAGE", test.language, 1);
         const std::string frameFile = Application() + "/../" + test.golden + ".png";

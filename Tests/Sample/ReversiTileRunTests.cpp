@@ -128,11 +128,6 @@ ParticleSystem* EmitterOf(ReversiTile2D* tile, int upgrade)
 }
 
 
-KestoEngine::GameObject* Find(const char* name)
-{
-    return KestoEngine::GameObject::Find(Game::GameText(name));
-}
-
 // A condition that keeps taps off the board, switched on and off.
 struct Guard
 {

@@ -12,6 +12,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Tests/Sample/BuiltGameRun.h"
+#include "Tests/Sample/ReversiSceneRun.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,22 @@ std::string BoardRows()
     return text + " state " + std::to_string(gameplay->GetGameState());
 }
 
+bool g_GemFlying = false;
+int g_Glowing = 0;
+
+// The board's tiles that show the closing sweep's glow.
+int GlowingTiles()
+{
+    KestoEngine::GameObject* object = KestoEngine::GameObject::Find(Game::GameText("GameplayController"));
+    ReversiGameplay* gameplay = object != nullptr ? object->GetComponent<ReversiGameplay>() : nullptr;
+    if (gameplay == nullptr || !gameplay->IsLevelReady())
+        return 0;
+    int glowing = 0;
+    for (int square = 0; square < 64; ++square)
+        glowing += ReversiSceneRunTests::MaterialNameOf(gameplay->GetTileObject(square)).rfind("glow-", 0) == 0 ? 1 : 0;
+    return glowing;
+}
+
 // Says when each scene is first seen, at the start of a frame, as the script sees it.
 void Observe(PlayerLoopStep step)
 {
@@ -71,16 +88,29 @@ void Observe(PlayerLoopStep step)
     if (!board.empty() && board != g_Board)
         ConsolePrintf("Board %s from frame %d\n", board.c_str(), g_Frame);
     g_Board = board;
+    // The animations as they come to show: a gem in flight, the closing sweep's glowing tiles.
+    if (scene != "Reversi-NewUI")
+        return;
+    // The gem's spinning face, on a gem of a move.
+    const bool gem = KestoEngine::GameObject::Find(Game::GameText("Face")) != nullptr;
+    if (gem != g_GemFlying)
+        ConsolePrintf("Gem %s from frame %d\n", gem ? "flying" : "gone", g_Frame);
+    g_GemFlying = gem;
+    const int glowing = GlowingTiles();
+    if (glowing == 64 && g_Glowing < 64)
+        ConsolePrintf("All tiles glow from frame %d\n", g_Frame);
+    g_Glowing = glowing;
 }
 
 [[noreturn]] void RunScript(const std::string& application, const std::string& script, const std::string& console,
-                            const std::vector<std::string>& extra)
+                            const std::vector<std::string>& extra, const std::string& savedPrefs)
 {
     std::vector<std::string> arguments = {"-app", application, "-headless", "-frames", std::to_string(kMostFrames),
                                           "-input", script};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     RunPlayerInThisProcess(arguments, console,
-                           InProcessPlayerRun{&Observe, true, nullptr, [] { ConsolePrintf("Last frame %d\n", g_Frame); }});
+                           InProcessPlayerRun{&Observe, true, nullptr, [] { ConsolePrintf("Last frame %d\n", g_Frame); },
+                                              savedPrefs});
 }
 
 // The game's folder, built once per process by the content builder; the runs' children find
@@ -104,13 +134,16 @@ protected:
     }
 
     // The run's console, its exit status checked.
+    // With a save, the run starts from it, on the application given (the game's by default).
     std::vector<std::string> Play(const std::string& name, const std::string& script, int status,
-                                  const std::vector<std::string>& extra = {})
+                                  const std::vector<std::string>& extra = {}, const std::string& savedPrefs = "",
+                                  const std::string& application = "")
     {
-        const std::string scriptFile = s_Application + "/" + name + ".txt";
-        const std::string consoleFile = s_Application + "/" + name + ".console.txt";
+        const std::string& app = application.empty() ? s_Application : application;
+        const std::string scriptFile = app + "/" + name + ".txt";
+        const std::string consoleFile = app + "/" + name + ".console.txt";
         std::ofstream(scriptFile) << script;
-        EXPECT_EXIT(RunScript(s_Application, scriptFile, consoleFile, extra), ::testing::ExitedWithCode(status), "");
+        EXPECT_EXIT(RunScript(app, scriptFile, consoleFile, extra, savedPrefs), ::testing::ExitedWithCode(status), "");
         const std::vector<std::string> lines = ConsoleLines(consoleFile);
         if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
             for (const std::string& line : lines)
@@ -233,6 +266,43 @@ TEST_F(ScriptedGameRun, TouchesPlayTheFirstTutorialFromTheStartButtonToItsWonRes
     EXPECT_EQ(boards.back().substr(0, 85),
               "Board ......../......../....a.../...aa.../...bab../....a.../....ab../........ state 5");
     const std::string prefs = SavedPrefs(s_Application + "/tutorial.console.txt");
+    EXPECT_NE(prefs.find("ReversiReturnSuccessfully : 1 : System.Int32"), std::string::npos) << prefs;
+}
+
+// A save serving a gem level (the Reversi runs' level 910, whose one gem wins it): touches press
+// the start scene's play button and take the gem on (0, 2), which flies and scores; the won level
+// turns its other squares and every tile glows in the closing sweep; the save written at quit
+// holds the win.
+TEST_F(ScriptedGameRun, TouchesPlayASavedGemLevelThroughItsAnimationsToTheWonSweep)
+{
+    System::SetRandomSeedSource(&FixedSeed);
+    const std::string script = "wait scene Start within 600\n"
+                               "3 tap UI Root/Play Button\n"
+                               "wait scene Reversi-NewUI within 2500\n"
+                               "40 touch 0 down " + SquareAt(0, 2) + "\n"
+                               "41 touch 0 up\n"
+                               "300 quit\n";
+    const std::vector<std::string> lines =
+        Play("gems", script, 0, {"-frametime", "0.0625"}, "ReversiLevelToServe : 910 : System.Int32\n",
+             ReversiSceneRunTests::Application());
+    System::SetRandomSeedSource(nullptr);
+    EXPECT_FALSE(AnyLineHolds(lines, "-input:"));
+    const int scene = FrameOf(lines, "Reversi-NewUI");
+    ASSERT_GT(scene, 0);
+    // The gem is made in the frame the touch begins and is gone 1.75 s (28 frames) later.
+    const auto frameAfter = [&](const std::string& prefix) {
+        for (const std::string& line : lines)
+            if (line.rfind(prefix, 0) == 0)
+                return std::atoi(line.c_str() + prefix.size()) - scene;
+        return -1;
+    };
+    EXPECT_EQ(frameAfter("Gem flying from frame "), 40);
+    EXPECT_EQ(frameAfter("Gem gone from frame "), 40 + 28);
+    // One second, 61 squares a frame each, 0.1 s and 64 tiles later every tile glows.
+    const int glow = frameAfter("All tiles glow from frame ");
+    EXPECT_GT(glow, 40 + 28 + 16 + 61 + 2 + 63);
+    EXPECT_LT(glow, 300);
+    const std::string prefs = SavedPrefs(ReversiSceneRunTests::Application() + "/gems.console.txt");
     EXPECT_NE(prefs.find("ReversiReturnSuccessfully : 1 : System.Int32"), std::string::npos) << prefs;
 }
 } // namespace ScriptedGameRunTests
