@@ -37,6 +37,8 @@ struct FixedText
 const FixedText kFixedTexts[] = {
     {"UI Root/dfp_introPanelParent/dfp_normalIntroMessage/Label_NormalMessage", "ANALYSIStwentynine"},
     {"UI Root/dfp_introPanelParent/dfp_psstMessage/Label_PsstMessage", "ANALYSIStwentyeight"},
+    {"UI Root/dfp_introPanelParent/dfp_normalIntroMessage/lblTap", "ANALYSIStaptocontinue"},
+    {"UI Root/dfp_introPanelParent/dfp_psstMessage/lblTap", "ANALYSIStaptocontinue"},
     {"UI Root/dfp_introDoorParent/Label_SlidesAnalysedTitle", "ANALYSISthirtyone"},
     {"UI Root/panelMain/lblWrongAnswer", "ANALYSISthirtytwo"},
     {"UI Root/panelMain/backButton", "ANALYSISthirtyfive"},
@@ -53,6 +55,7 @@ const FixedText kFixedTexts[] = {
     {"UI Root/panelNoConnection/lblOops", "ANALYSIStwentyfive"},
     {"UI Root/panelNoConnection/lblMessage", "ANALYSIStwentysix", "ANALYSIStwentyseven"},
     {"UI Root/panelNoConnection/btnGotoWorld", "ANALYSISworld"},
+    {"UI Root/panelNoConnection/btnAnalyseAnother", "ANALYSIStryagain"},
     {"UI Root/panelAnalysisError/lblOops", "ANALYSISnineteen"},
     {"UI Root/panelAnalysisError/lblMessage", "ANALYSIStwenty", "ANALYSIStwentyone"},
     {"UI Root/panelAnalysisError/btnErrorPlayReversi", "WORLDtwentysix"},
@@ -73,10 +76,11 @@ std::string Entry(CSVReader* table, const char* token)
 
 System::Collections::IteratorBlock Spin(KestoEngine::GameObject* symbol, float seconds)
 {
+    if (symbol == nullptr)
+        co_return;
     for (;;)
     {
-        if (symbol != nullptr)
-            symbol->get_transform()->Rotate(KestoEngine::Vector3(0.0f, 0.0f, 1.0f), -45.0f);
+        symbol->get_transform()->Rotate(KestoEngine::Vector3(0.0f, 0.0f, 1.0f), -45.0f);
         co_yield KestoEngine::WaitForSeconds::New(seconds);
     }
 }

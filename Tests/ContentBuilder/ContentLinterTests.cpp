@@ -38,7 +38,8 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"ShareAppPopupManager", "popUpDissmissedByUserNO"}, {"PopUpChild", "KillitWithFire"},
         {"AnalysisUI", "GoBackOneScreen"},             {"AnalysisUI", "OpenHelp"},
         {"AnalysisUI", "CloseHelp"},                   {"AnalysisUI", "AnalyseAgain"},
-        {"AnalysisUI", "OnOooopsError"},
+        {"AnalysisUI", "OnOooopsError"},               {"AnalysisUI", "AdvanceIntroState"},
+        {"AnalysisUI", "GoToInfoScene"},               {"ExitAnalysisInfoScene", "ExitScene"},
     };
     return kBound.count({className, method}) != 0;
 }
