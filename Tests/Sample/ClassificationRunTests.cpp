@@ -547,6 +547,8 @@ void WalkToAnalysis(PlayerLoopStep step)
         game->JSON_LOCALISATION_ENABLED = true;
         game->LOCALISATION_LANGUAGE = 4;
         game->SlideRefID = 0;
+        // The intro was seen on an earlier visit: the door opens on the question screen.
+        game->SetAnalysisIntroShown(true);
         if (g_AnalysisOnlyLooks)
             client->SetfirstTimeSeenDataSet(false);
         game->GoToAnalysisScene(true);
@@ -555,13 +557,13 @@ void WalkToAnalysis(PlayerLoopStep step)
     Game::AnalysisUI* ui = Game::AnalysisUI::instance;
     if (level != "Analysis" || ui == nullptr || ui->currentSlideIdInUse == nullptr)
         return;
-    if (g_AnalysisOnlyLooks && !g_AnalysisAnswered)
+    if (g_AnalysisOnlyLooks && !g_AnalysisAnswered && !ui->dfp_introDoorParent->get_IsVisible())
     {
         g_AnalysisAnswered = true;
         Found("question shown", Game::GameUtf8(ui->lblQuestionText->get_Text()));
         return;
     }
-    if (!g_AnalysisAnswered)
+    if (!g_AnalysisAnswered && !g_AnalysisOnlyLooks)
     {
         g_AnalysisAnswered = true;
         Json::JsonNode* question = Json::JsonNode::Parse(client->GetJSON())->get_Item(0);
@@ -681,12 +683,12 @@ TEST_F(ClassificationRun, TheQuestionScreenShowsTheSlideTheQuestionAndItsAnswerB
     ASSERT_EQ(height, 1334);
     // GUI pixels from the top left: the backdrop beside the slide's frame, the slide (a stained
     // field, not the backdrop nor the frame), the question card, and the first answer button's
-    // green face.
+    // green face, centred between the question and the bottom of the screen.
     const RGBAPixel backdrop = FramePixel(rgba, width, 30, 450);
     const RGBAPixel slide = FramePixel(rgba, width, 375, 460);
     EXPECT_NE(slide, backdrop) << "the slide";
     EXPECT_NE(FramePixel(rgba, width, 375, 860), backdrop) << "the question card";
-    const RGBAPixel button = FramePixel(rgba, width, 120, 1005);
+    const RGBAPixel button = FramePixel(rgba, width, 120, 1150);
     EXPECT_GT(button[1], button[0]) << "a green answer button";
     EXPECT_GT(button[1], button[2]) << "a green answer button";
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/analysis_question_screen.png", width, height, rgba);
