@@ -173,9 +173,7 @@ void AnalysisUI::Start()
         userNeedsAnotherImage = false;
     }
     const int32_t classifications = game != nullptr ? game->GetSlideCount() : 0;
-    SetText(dfl_loadingDoorSlideCounter, classifications == 0
-                                             ? GameText("\xE2\x80\xA6")
-                                             : System::Int32Members::ToString(classifications, GameText("#,#")));
+    SetText(dfl_loadingDoorSlideCounter, ProjectCountText(classifications));
     if (bonusBalloonBounceIn != nullptr && lblMorePotionsParent != nullptr)
     {
         const KestoEngine::Vector3 at = lblMorePotionsParent->get_RelativePosition();

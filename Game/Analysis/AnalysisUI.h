@@ -14,6 +14,7 @@
 #include "ScriptingAPI/Graphics/Texture2D.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Game
 {
@@ -170,6 +171,11 @@ private:
 };
 
 void LinkAnalysisUI();
+// The loading-dataset panel's words: the body, the image being loaded of all, and the download's
+// progress as a whole percentage.
+std::string LoadingDatasetText(const std::string& body, int32_t imagesLoaded, int32_t imagesTotal, float progress);
+// The door's count of the project's classifications ("1,234,567"), or an ellipsis before it is known.
+lintra::String* ProjectCountText(int32_t classifications);
 // The scene's fixed words from the localisation table, when the game state has it on.
 void TranslateAnalysisLabels(AnalysisUI* ui);
 } // namespace Game

@@ -97,6 +97,19 @@ System::Collections::IteratorBlock WrongAnswerMessage(AnalysisUI* self)
 }
 } // namespace
 
+std::string LoadingDatasetText(const std::string& body, int32_t imagesLoaded, int32_t imagesTotal, float progress)
+{
+    // Halves round away from zero: 12.5% reads 13%.
+    const long percent = std::lround(progress * 100.0f);
+    return body + " " + std::to_string(imagesLoaded + 1) + "/" + std::to_string(imagesTotal) + "\n\n" +
+           std::to_string(percent) + "%";
+}
+
+lintra::String* ProjectCountText(int32_t classifications)
+{
+    return classifications == 0 ? GameText("\xE2\x80\xA6") : System::Int32Members::ToString(classifications, GameText("#,#"));
+}
+
 void AnalysisUI::TranslateLabel(lintra::String* labelName, lintra::String* newText)
 {
     KestoEngine::GameObject* object = KestoEngine::GameObject::Find(labelName);
@@ -280,12 +293,8 @@ void AnalysisUI::HandleLoadingDatasetPanelUpdate()
         }
         countUncovered();
         if (KestoEngine::WWW* request = client->currentDatasetRequest)
-        {
-            const long percent = std::lround(request->get_progress() * 100.0f);
-            SetText(panelLoadingDatasetLabel,
-                    GameText(GameUtf8(s_loadingDatasetBody) + " " + std::to_string(client->awsImagesLoaded + 1) + "/" +
-                             std::to_string(client->awsImagesTotal) + "\n\n" + std::to_string(percent) + "%"));
-        }
+            SetText(panelLoadingDatasetLabel, GameText(LoadingDatasetText(GameUtf8(s_loadingDatasetBody), client->awsImagesLoaded,
+                                                                          client->awsImagesTotal, request->get_progress())));
         return;
     }
     if (!Visible(panelLoadingDataset))

@@ -1,6 +1,9 @@
 // The analysis screens' fitting to the screen: the panels' 2:3 fit, the tutorial's 9:16 panel, the
-// intro picture and both ways an answer layout is placed under its question.
+// intro picture and both ways an answer layout is placed under its question; the loading-dataset
+// panel's and the door's words.
 #include "Game/Analysis/AnalysisLayout.h"
+#include "Game/Analysis/AnalysisUI.h"
+#include "Game/Shell/GameLog.h"
 
 #include <gtest/gtest.h>
 
@@ -82,5 +85,19 @@ TEST(AnalysisLayout, AnAnswerLayoutIsCentredUnderTheQuestionOrPushesTheQuestionU
     EXPECT_FLOAT_EQ(pushed.panelTop - 500, -1334 + 100);
     EXPECT_FLOAT_EQ(pushed.questionTop - 150, pushed.panelTop);
     EXPECT_FLOAT_EQ(pushed.slideSide, 584);
+}
+TEST(AnalysisPanelTexts, TheLoadingPanelCountsTheImageBeingLoadedAndAWholePercentage)
+{
+    EXPECT_EQ(Game::LoadingDatasetText("Downloading image", 4, 9, 0.625f), "Downloading image 5/9\n\n63%");
+    EXPECT_EQ(Game::LoadingDatasetText("Downloading image", 2, 12, 0.4f), "Downloading image 3/12\n\n40%");
+    // Halves away from zero.
+    EXPECT_EQ(Game::LoadingDatasetText("Bild wird geladen", 0, 3, 0.125f), "Bild wird geladen 1/3\n\n13%");
+}
+
+TEST(AnalysisPanelTexts, TheDoorGroupsThousandsAndShowsAnEllipsisBeforeTheCountIsKnown)
+{
+    EXPECT_EQ(Game::GameUtf8(Game::ProjectCountText(1234567)), "1,234,567");
+    EXPECT_EQ(Game::GameUtf8(Game::ProjectCountText(7)), "7");
+    EXPECT_EQ(Game::GameUtf8(Game::ProjectCountText(0)), "\xE2\x80\xA6");
 }
 } // namespace AnalysisLayoutTests
