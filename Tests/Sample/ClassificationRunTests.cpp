@@ -9,6 +9,7 @@
 // entry a reward and drops the missed one, and the first buffer tick sends the buffered
 // classification; killed while the stand-in holds that post open, the game keeps it buffered and
 // sends it in its next run.
+#include "Game/Analysis/AnalysisButtonHandlers.h"
 #include "Game/Analysis/AnalysisUI.h"
 #include "Game/Analysis/CelExchange.h"
 #include "Game/Shell/GameLog.h"
@@ -17,6 +18,7 @@
 #include "Kits/Host/HostFolders.h"
 #include "Kits/Json/JsonNode.h"
 #include "ScriptingAPI/Application/Application.h"
+#include "ScriptingAPI/Application/Time.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Kits/Prefs/PrefsStore.h"
 #include "Kits/Services/ServiceSettings.h"
@@ -37,6 +39,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -290,7 +294,8 @@ protected:
     // stand-in and checks.
     static bool InParent() { return GTEST_FLAG_GET(internal_run_death_test).empty(); }
 
-    static PreparedSave PrepareSave(const std::string& home)
+    // `controlAnswers`: slot 0 holds control slide 1 of the dataset with these known answers.
+    static PreparedSave PrepareSave(const std::string& home, const std::string& controlAnswers = {})
     {
         if (!InParent())
             return PreparedSave{};
@@ -318,7 +323,7 @@ protected:
         {
             const HostPropertyListValue& subject = subjects[slot % subjects.size()];
             const std::string comma = slot > 0 ? "," : "";
-            ids += comma + StandInTests::TextOf(subject, "id");
+            ids += comma + StandInTests::TextOf(subject, "id") + (slot == 0 && !controlAnswers.empty() ? "_control1" : "");
             statuses += comma + "1";
             workflows += comma + workflow;
             cellaraIds += comma + StandInTests::TextOf(subject, "cellara_id");
@@ -331,6 +336,8 @@ protected:
         store.SetString("cellaraSlideCellaraIDs", cellaraIds);
         store.SetString("lastCelGroupID", StandInTests::TextOf(*dataset, "group_id"));
         store.SetString("awsJSON", StandInTests::Get(Url("/host/red_membranes/red_membranes.json")).body);
+        if (!controlAnswers.empty())
+            store.SetString("controlSlideAnswers", controlAnswers + ",,,,");
 
         PreparedSave prepared;
         const std::string majority = StandInTests::TextOf(*compared[0], "majority");
@@ -692,5 +699,326 @@ TEST_F(ClassificationRun, TheQuestionScreenShowsTheSlideTheQuestionAndItsAnswerB
     EXPECT_GT(button[1], button[0]) << "a green answer button";
     EXPECT_GT(button[1], button[2]) << "a green answer button";
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/analysis_question_screen.png", width, height, rgba);
+}
+} // namespace ClassificationRunTests
+
+namespace ClassificationRunTests
+{
+namespace
+{
+// The panels run's steps, in the child, once a control slide (known answers "21111") shows under
+// the opened door: the failure decision for each state, the handlers by their buttons, a wrong
+// then a right answer, back on the next slide, the loading-dataset panel, the intro, and the
+// panels' fitting on other screens. Each finding is a log line "[AnalysisRun] <name>: <value>".
+enum class PanelsStep
+{
+    Sent,
+    WrongShown,
+    NextSlide,
+    Loading,
+    Door,
+    Done
+};
+PanelsStep g_PanelsStep = PanelsStep::Sent;
+bool g_PanelsSent = false;
+float g_PanelsSince = 0.0f;
+int g_LoadingFrames = 0;
+
+bool ShownAt(const char* path)
+{
+    KestoEngine::GameObject* object = KestoEngine::GameObject::Find(Game::GameText(path));
+    dfControl* control = object != nullptr ? object->GetComponent<dfControl>() : nullptr;
+    return control != nullptr && control->get_IsVisible();
+}
+
+dfButton* ButtonAt(const char* path)
+{
+    return KestoEngine::GameObject::Find(Game::GameText(path))->GetComponent<dfButton>();
+}
+
+std::string FailurePanelsShown()
+{
+    std::string shown;
+    for (const char* panel : {"panelAnalysisError", "panelNoConnection", "panelProjectCompleted"})
+        if (ShownAt((std::string("UI Root/") + panel).c_str()))
+            shown += std::string(shown.empty() ? "" : " ") + panel;
+    return shown.empty() ? "none" : shown;
+}
+
+std::string Size(dfControl* control)
+{
+    const KestoEngine::Vector2 size = control->get_Size();
+    std::ostringstream text;
+    text << size.x << " x " << size.y;
+    return text.str();
+}
+
+std::string Moved(KestoEngine::Vector3 before, dfControl* control)
+{
+    const KestoEngine::Vector3 after = control->get_Position();
+    std::ostringstream text;
+    text << std::round((after.x - before.x) * 10) / 10 << " " << std::round((after.y - before.y) * 10) / 10;
+    return text.str();
+}
+
+void Decide(Game::AnalysisUI* ui, const std::string& name)
+{
+    const bool slide = ui->DetermineAndShowRelevantSlideFailurePanels();
+    Found("decision " + name, std::string(Game::BoolText(slide)) + " " + FailurePanelsShown());
+}
+
+void FailureDecisions(Game::AnalysisUI* ui, Game::CelManager* client, Game::GameManager* game)
+{
+    using Game::FailurePanel;
+    for (const auto& [panel, name] : {std::pair{FailurePanel::Oops, "forced oops"},
+                                      std::pair{FailurePanel::NoConnection, "forced no connection"},
+                                      std::pair{FailurePanel::ProjectCompleted, "forced project completed"}})
+    {
+        Game::CelManager::forceShowAnalysisUiPanel = panel;
+        Decide(ui, name);
+    }
+    Game::CelManager::forceShowAnalysisUiPanel = FailurePanel::None;
+    client->connectionOverride = true;
+    game->awsSupportContentDownloadedForCurrentDataset = false;
+    Decide(ui, "offline without pictures");
+    game->awsSupportContentDownloadedForCurrentDataset = true;
+    game->analysisEnteredViaGameFlow = false;
+    Decide(ui, "offline outside the flow");
+    game->analysisEnteredViaGameFlow = true;
+    Decide(ui, "offline in the flow with slides");
+    client->connectionOverride = false;
+    client->set_projectCompleted(true);
+    Decide(ui, "project completed");
+    client->set_projectCompleted(false);
+    ui->panelThanks->set_IsVisible(true);
+    Game::CelManager::forceShowAnalysisUiPanel = FailurePanel::Oops;
+    Decide(ui, "under the thanks panel");
+    Game::CelManager::forceShowAnalysisUiPanel = FailurePanel::None;
+    ui->panelThanks->set_IsVisible(false);
+    Decide(ui, "online");
+}
+
+void Handlers(Game::AnalysisUI* ui)
+{
+    ButtonAt("UI Root/panelMain/btnHelp")->DoClick();
+    Found("help button", std::string(Game::BoolText(ui->panelHelp->get_IsVisible())) + " " +
+                             Game::BoolText(ui->panelMain->get_IsVisible()));
+    ButtonAt("UI Root/panelHelp/helpInfoOkayButton")->DoClick();
+    Found("okay button", std::string(Game::BoolText(ui->panelHelp->get_IsVisible())) + " " +
+                             Game::BoolText(ui->panelMain->get_IsVisible()));
+    // The slide and the zoomed slide are sprites: their click reaches their handler as the GUI
+    // kit sends it.
+    ui->txrSlide->get_gameObject()->GetComponent<Game::spriteSlideImageEvents>()->OnClick(ui->txrSlide, nullptr);
+    Found("slide tapped", Game::BoolText(ui->panelZoomSlide->get_IsVisible()));
+    ui->zoomSlideImage->get_gameObject()->GetComponent<Game::textureSlideZoomedOutEvents>()->OnClick(ui->zoomSlideImage,
+                                                                                                   nullptr);
+    Found("zoomed slide tapped", std::string(Game::BoolText(ui->panelZoomSlide->get_IsVisible())) + " " +
+                                     Game::BoolText(ui->panelMain->get_IsVisible()));
+    ui->panelNoConnection->set_IsVisible(true);
+    ButtonAt("UI Root/panelNoConnection/btnAnalyseAnother")->DoClick();
+    Found("try again", FailurePanelsShown());
+}
+
+void Layouts(Game::AnalysisUI* ui)
+{
+    dfControl* panel = ui->panelLoadingDataset;
+    dfControl* background = ui->panelLoadingDatasetBg;
+    for (const auto& [width, height] : {std::pair{600, 800}, std::pair{1536, 2048}})
+    {
+        ui->screenWidth = width;
+        ui->screenHeight = height;
+        panel->set_Size(KestoEngine::Vector2(1080, 1620));
+        const KestoEngine::Vector3 panelAt = panel->get_Position();
+        const KestoEngine::Vector3 backgroundAt = background->get_Position();
+        ui->ResizePanel(panel, background);
+        const std::string screen = std::to_string(width) + " x " + std::to_string(height);
+        Found("panel on " + screen, Size(panel) + " moved " + Moved(panelAt, panel));
+        Found("background on " + screen, Size(background) + " moved " + Moved(backgroundAt, background));
+    }
+    ui->screenWidth = 600;
+    ui->screenHeight = 800;
+    const KestoEngine::Vector3 introAt = ui->dfp_introImagePanel->get_Position();
+    ui->ResizeIntroPanel(ui->dfp_introImagePanel, 1024, 0.75f);
+    Found("intro picture on 600 x 800", Size(ui->dfp_introImagePanel) + " moved " + Moved(introAt, ui->dfp_introImagePanel));
+    ui->screenWidth = 750;
+    ui->screenHeight = 1334;
+    dfControl* two = ui->buttonBucketPanelArray->At(2)->GetComponent<dfControl>();
+    ui->PositionAnswerPanel(two);
+    Found("two answers top", std::to_string(static_cast<int>(two->get_RelativePosition().y + two->get_Parent()->get_RelativePosition().y)));
+    dfControl* eight = ui->buttonBucketPanelArray->At(8)->GetComponent<dfControl>();
+    eight->set_Height(700);
+    const KestoEngine::Vector3 questionAt = ui->panelQuestion->get_Position();
+    ui->PositionAnswerPanel(eight);
+    Found("tall answers", "question moved " + Moved(questionAt, ui->panelQuestion) + ", bottom " +
+                              std::to_string(static_cast<int>(667 - eight->get_Position().y + 700)));
+}
+
+void WalkThroughPanels(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::TimeUpdate)
+        return;
+    const std::string level = Game::GameUtf8(KestoEngine::Application::get_loadedLevelName());
+    Game::GameManager* game = Game::GameManager::instance;
+    Game::CelManager* client = Game::CelManager::instance;
+    if (!g_PanelsSent && level == "Start" && game != nullptr && client != nullptr && client->logged_in)
+    {
+        g_PanelsSent = true;
+        game->SlideRefID = 0;
+        game->SetAnalysisIntroShown(true);
+        client->SetfirstTimeSeenDataSet(false);
+        game->GoToAnalysisScene(true);
+        return;
+    }
+    Game::AnalysisUI* ui = Game::AnalysisUI::instance;
+    if (level != "Analysis" || ui == nullptr || ui->currentSlideIdInUse == nullptr || ui->dfp_introDoorParent->get_IsVisible())
+        return;
+    const float now = KestoEngine::Time::get_time();
+    const char* first = "UI Root/panelMain/panelMainQuestion/panel2Buckets/btnAnswer_1";
+    const char* second = "UI Root/panelMain/panelMainQuestion/panel2Buckets/btnAnswer_2";
+    switch (g_PanelsStep)
+    {
+    case PanelsStep::Sent:
+        Found("door counter", LabelText("UI Root/dfp_introDoorParent/lblDoorCounter"));
+        Found("control slide", Game::BoolText(ui->currentSlideIsControlSlide));
+        FailureDecisions(ui, client, game);
+        Handlers(ui);
+        ButtonAt(first)->DoClick();
+        Found("after a wrong answer", std::string(Game::BoolText(ui->dfl_tutorialWrongAnswerLabel->get_IsVisible())) +
+                                          " question " + std::to_string(ui->currentQuestionIndex) + " recorded " +
+                                          Game::GameUtf8(ui->userResponses->At(0)));
+        g_PanelsSince = now;
+        g_PanelsStep = PanelsStep::WrongShown;
+        return;
+    case PanelsStep::WrongShown:
+        if (ui->dfl_tutorialWrongAnswerLabel->get_IsVisible())
+            return;
+        Found("wrong answer seconds", std::to_string(static_cast<int>(std::lround((now - g_PanelsSince) * 4))) + "/4");
+        ButtonAt(second)->DoClick();
+        Found("after the right answer", std::string(Game::BoolText(ui->panelThanks->get_IsVisible())) + " controls " +
+                                            std::to_string(game->get_numControlSlidesCompleted()));
+        g_PanelsStep = PanelsStep::NextSlide;
+        return;
+    case PanelsStep::NextSlide:
+        if (ui->userNeedsAnotherImage)
+            return;
+        ButtonAt("UI Root/panelThanks/btnAnalyseAgain")->DoClick();
+        Found("analyse again", Game::BoolText(ui->panelThanks->get_IsVisible()));
+        Found("next slide is a control slide", Game::BoolText(ui->currentSlideIsControlSlide));
+        ButtonAt(first)->DoClick();
+        Found("after answer 1", "question " + std::to_string(ui->currentQuestionIndex) + " back " +
+                                    Game::BoolText(ui->backButton->get_IsVisible()));
+        ButtonAt("UI Root/panelMain/backButton")->DoClick();
+        Found("after back", "question " + std::to_string(ui->currentQuestionIndex) + " answer kept " +
+                                Game::GameUtf8(ui->userResponses->At(0)));
+        client->awsSupportContentDownloadInProgress = true;
+        g_PanelsStep = PanelsStep::Loading;
+        return;
+    case PanelsStep::Loading:
+        // Shown by the download, then two frames of it, then counted until 2 s have passed.
+        if (ui->panelLoadingDataset->get_IsVisible())
+        {
+            if (++g_LoadingFrames == 2)
+                client->awsSupportContentDownloadInProgress = false;
+            return;
+        }
+        if (g_LoadingFrames == 0)
+            return;
+        Found("loading panel frames", std::to_string(g_LoadingFrames));
+        game->SetAnalysisIntroShown(false);
+        ui->f_loadSecondsPassed = 0.0f;
+        ui->dfp_introDoorParent->set_IsVisible(true);
+        g_PanelsSince = now;
+        g_PanelsStep = PanelsStep::Door;
+        return;
+    case PanelsStep::Door:
+        Found("door seconds", std::to_string(static_cast<int>(std::lround((now - g_PanelsSince) * 4))) + "/4");
+        Found("intro", std::string(Game::BoolText(ui->dfp_introPanelParent->get_IsVisible())) + " recorded " +
+                           Game::BoolText(game->GetAnalysisIntroShown()));
+        for (int tap = 1; tap <= 3; ++tap)
+        {
+            ButtonAt("UI Root/dfp_introPanelParent/btnIntroTap")->DoClick();
+            Found("intro tap " + std::to_string(tap),
+                  "state " + std::to_string(ui->i_introState) + " psst " + Game::BoolText(ui->dfp_psstMessage->get_IsVisible()) +
+                      " intro " + Game::BoolText(ui->dfp_introPanelParent->get_IsVisible()));
+        }
+        Layouts(ui);
+        Found("done", "yes");
+        g_PanelsStep = PanelsStep::Done;
+        return;
+    case PanelsStep::Done:
+        return;
+    }
+}
+} // namespace
+
+// The panels around the questions on the built scene: the failure decision in each state, the
+// handlers reached by their buttons, a control slide's wrong answer (shown 3 s, nothing recorded)
+// and right one (counted, not posted), back on the next slide, the loading-dataset panel's 2 s,
+// the intro tapped through, and the panels fitted to other screens.
+TEST_F(ClassificationRun, TheAnalysisPanelsFollowTheClientsStateAndThePlayersTaps)
+{
+    const std::string home = Home("analysis-panels");
+    PrepareSave(home, "21111");
+    const std::vector<std::string> lines =
+        Play(home, "analysis-panels", std::string("wait log [AnalysisRun] done") + kWithin + "1 quit\n", &WalkThroughPanels);
+    if (!InParent())
+        return;
+    const std::pair<const char*, const char*> expected[] = {
+        {"control slide", "True"},
+        {"decision forced oops", "False panelAnalysisError"},
+        {"decision forced no connection", "False panelNoConnection"},
+        {"decision forced project completed", "False panelProjectCompleted"},
+        {"decision offline without pictures", "False panelNoConnection"},
+        {"decision offline outside the flow", "False panelNoConnection"},
+        {"decision offline in the flow with slides", "True none"},
+        {"decision project completed", "False panelProjectCompleted"},
+        {"decision under the thanks panel", "False none"},
+        {"decision online", "True none"},
+        {"help button", "True False"},
+        {"okay button", "False True"},
+        {"slide tapped", "True"},
+        {"zoomed slide tapped", "False True"},
+        {"try again", "none"},
+        {"after a wrong answer", "True question 0 recorded 0"},
+        {"wrong answer seconds", "12/4"},
+        {"after the right answer", "True controls 1"},
+        {"analyse again", "False"},
+        {"next slide is a control slide", "False"},
+        {"after answer 1", "question 1 back True"},
+        {"after back", "question 0 answer kept 1"},
+        {"loading panel frames", "8"},
+        // The first frame after more than 3 s.
+        {"door seconds", "13/4"},
+        {"intro", "True recorded True"},
+        {"intro tap 1", "state 1 psst True intro True"},
+        {"intro tap 2", "state 1 psst True intro False"},
+        {"intro tap 3", "state 1 psst True intro False"},
+        {"panel on 600 x 800", "533 x 799.5 moved 33.5 0"},
+        // The background, a child of the panel, moves back by as much: it stays over the screen.
+        {"background on 600 x 800", "600 x 800 moved 0 0"},
+        {"panel on 1536 x 2048", "1080 x 1620 moved 228 0"},
+        {"background on 1536 x 2048", "1536 x 2048 moved 0 0"},
+        {"intro picture on 600 x 800", "600 x 750 moved 0 -25"},
+        {"two answers top", "1062"},
+        // 700 high does not fit under the question: it sits on the screen's bottom, the question
+        // (150 high) on it, 306 higher than before.
+        {"tall answers", "question moved 0 306, bottom 1334"},
+    };
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(FoundValue(lines, name), value) << name;
+    // The project's count as the service gave it at the last start, its thousands grouped.
+    const std::string counter = FoundValue(lines, "door counter");
+    EXPECT_TRUE(std::regex_match(counter, std::regex("[1-9][0-9]{0,2}(,[0-9]{3})*"))) << counter;
+    for (const char* line : {"[AnalysisUI] forceShowAnalysisUiPanel: Showing Oops panel on AnalysisUI startup",
+                             "[AnalysisUI:r] forceShowAnalysisUiPanel: No connection",
+                             "[AnalysisUI] forceShowAnalysisUiPanel: Project completed",
+                             "[AnalysisUI][NoConnection] No internet connectivity, and AWS content not fully downloaded - "
+                             "showing NoConnection screen.",
+                             "[AnalysisUI][NoConnection] Not in gameplay flow - showing NoConnection screen.",
+                             "[AnalysisUI] Project completed", "[AnalysisUI] There are clean buffer slots.",
+                             "AnalyseAnother button pressed.",
+                             "[Analysis:o] Not submitting this slide to Cellara - it's a control slide.",
+                             "[Dataset] panelLoadingDatasetDisplayTime="})
+        EXPECT_TRUE(AnyLineHolds(lines, line)) << line;
 }
 } // namespace ClassificationRunTests
