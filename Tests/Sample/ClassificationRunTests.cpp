@@ -12,6 +12,7 @@
 #include "Game/Analysis/AnalysisButtonHandlers.h"
 #include "Game/Analysis/AnalysisUI.h"
 #include "Game/Analysis/CelExchange.h"
+#include "Game/Shell/AchievementsManager.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
 #include "Kits/GuiKit/dfButton.h"
@@ -294,8 +295,10 @@ protected:
     // stand-in and checks.
     static bool InParent() { return GTEST_FLAG_GET(internal_run_death_test).empty(); }
 
-    // `controlAnswers`: slot 0 holds control slide 1 of the dataset with these known answers.
-    static PreparedSave PrepareSave(const std::string& home, const std::string& controlAnswers = {})
+    // `controlAnswers`: slot `controlSlot` holds control slide 1 of the dataset with these known
+    // answers. `analysed`: the slides the player analysed before.
+    static PreparedSave PrepareSave(const std::string& home, const std::string& controlAnswers = {},
+                                    size_t controlSlot = 0, int analysed = 0)
     {
         if (!InParent())
             return PreparedSave{};
@@ -323,7 +326,7 @@ protected:
         {
             const HostPropertyListValue& subject = subjects[slot % subjects.size()];
             const std::string comma = slot > 0 ? "," : "";
-            ids += comma + StandInTests::TextOf(subject, "id") + (slot == 0 && !controlAnswers.empty() ? "_control1" : "");
+            ids += comma + StandInTests::TextOf(subject, "id") + (slot == controlSlot && !controlAnswers.empty() ? "_control1" : "");
             statuses += comma + "1";
             workflows += comma + workflow;
             cellaraIds += comma + StandInTests::TextOf(subject, "cellara_id");
@@ -338,6 +341,8 @@ protected:
         store.SetString("awsJSON", StandInTests::Get(Url("/host/red_membranes/red_membranes.json")).body);
         if (!controlAnswers.empty())
             store.SetString("controlSlideAnswers", controlAnswers + ",,,,");
+        if (analysed > 0)
+            store.SetInt("slidesAnalysed", analysed);
 
         PreparedSave prepared;
         const std::string majority = StandInTests::TextOf(*compared[0], "majority");
@@ -1020,5 +1025,101 @@ TEST_F(ClassificationRun, TheAnalysisPanelsFollowTheClientsStateAndThePlayersTap
                              "[Analysis:o] Not submitting this slide to Cellara - it's a control slide.",
                              "[Dataset] panelLoadingDatasetDisplayTime="})
         EXPECT_TRUE(AnyLineHolds(lines, line)) << line;
+}
+} // namespace ClassificationRunTests
+
+namespace ClassificationRunTests
+{
+namespace
+{
+// The taps run's hook only sends the player from the start scene to the analysis as the world
+// map does and watches: each change of the wrong-answer label, and each thanks panel with what it
+// shows. The taps are the player's, from the -input script.
+bool g_TapsSent = false;
+bool g_WrongShown = false;
+bool g_ThanksShown = false;
+int g_ThanksCount = 0;
+
+void SendAndWatch(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::TimeUpdate)
+        return;
+    const std::string level = Game::GameUtf8(KestoEngine::Application::get_loadedLevelName());
+    Game::GameManager* game = Game::GameManager::instance;
+    Game::CelManager* client = Game::CelManager::instance;
+    if (!g_TapsSent && level == "Start" && game != nullptr && client != nullptr && client->logged_in)
+    {
+        g_TapsSent = true;
+        game->SlideRefID = 0;
+        game->SetAnalysisIntroShown(true);
+        client->SetfirstTimeSeenDataSet(false);
+        game->GoToAnalysisScene(true);
+        return;
+    }
+    Game::AnalysisUI* ui = Game::AnalysisUI::instance;
+    if (level != "Analysis" || ui == nullptr)
+        return;
+    if (ui->dfl_tutorialWrongAnswerLabel->get_IsVisible() != g_WrongShown)
+    {
+        g_WrongShown = !g_WrongShown;
+        Found("wrong label", Game::BoolText(g_WrongShown));
+    }
+    if (ui->panelThanks->get_IsVisible() != g_ThanksShown)
+    {
+        g_ThanksShown = !g_ThanksShown;
+        if (!g_ThanksShown)
+            return;
+        std::string popups;
+        for (const char* title : {"Cheers", "Thanks", "Many Thanks"})
+            if (KestoEngine::GameObject::Find(Game::GameText(std::string(Game::AchievementsManager::kPopupPrefix) + title)))
+                popups += std::string(popups.empty() ? "" : ", ") + title;
+        Found("thanks " + std::to_string(++g_ThanksCount),
+              "count " + LabelText("UI Root/panelThanks/lblClassificationCount") + ", next slot " +
+                  std::to_string(client->get_currentSlideIndex()) + ", controls " +
+                  std::to_string(game->get_numControlSlidesCompleted()) + ", popups " + (popups.empty() ? "none" : popups));
+    }
+}
+
+std::string AfterText(const std::vector<std::string>& lines, const std::string& key)
+{
+    for (const std::string& line : lines)
+        if (size_t at = line.find(key); at != std::string::npos)
+            return line.substr(at + key.size());
+    return "<not found>";
+}
+} // namespace
+
+// The player's own taps on the built game: sent from the start scene to the analysis, with 9
+// slides analysed before and control slide 1 in the buffer's last slot, a wrong answer shows the
+// wrong-answer label and records nothing, the right one ends the control slide (counted, the
+// 10th: "Cheers" and "Thanks", not posted), the slot wraps to 0; "analyse another" and answer 2
+// end the group slide, which reaches the stand-in; the thanks panel's "play" leads to Reversi.
+TEST_F(ClassificationRun, ThePlayersTapsAnswerAControlAndAGroupSlideAndPlayLeadsToReversi)
+{
+    const std::string home = Home("analysis-taps");
+    PrepareSave(home, "21111", 49, 9);
+    const char* answers = "UI Root/panelMain/panelMainQuestion/panel2Buckets/btnAnswer_";
+    const std::string script = std::string("wait log [Control] ShowQuestion(0)") + kWithin +
+                               // The door opens after 3 s (12 frames).
+                               "16 tap " + answers + "1\n" + "24 tap " + answers + "2\n" +
+                               "wait log it's a control slide." + kWithin + "4 tap UI Root/panelThanks/btnAnalyseAgain\n" +
+                               "8 tap " + answers + "2\n" + "wait log [Analysis:g] PostClassification successful." +
+                               kWithin + "4 tap UI Root/panelThanks/btnPlayReversi\n" + "wait scene Reversi-NewUI" +
+                               kWithin + "4 quit\n";
+    const std::vector<std::string> lines = Play(home, "analysis-taps", script, &SendAndWatch);
+    if (!InParent())
+        return;
+    EXPECT_EQ(FoundValue(lines, "wrong label"), "True");
+    EXPECT_EQ(FoundValue(lines, "thanks 1"), "count 10, next slot 0, controls 1, popups Cheers, Thanks");
+    EXPECT_EQ(FoundValue(lines, "thanks 2"), "count 11, next slot 1, controls 1, popups Cheers, Thanks");
+    EXPECT_TRUE(AnyLineHolds(lines, "[Analysis:o] Not submitting this slide to Cellara - it's a control slide."));
+    EXPECT_TRUE(AnyLineHolds(lines, "[Scene] Previous: Analysis, Next: Reversi-NewUI"));
+    EXPECT_TRUE(AnyLineHolds(lines, "ReversiResourceLoader:Start()"));
+    const std::string posted = AfterText(lines, "[Analysis:b] Submitting classification for slide: ");
+    EXPECT_EQ(posted.find("control"), std::string::npos) << posted;
+    EXPECT_EQ(AcceptedPosts(posted), 1) << posted;
+    PrefsStore saved(Documents(home), [](PrefsStore::Severity, const std::string& message) { ADD_FAILURE() << message; });
+    EXPECT_EQ(saved.GetInt("slidesAnalysed", 0), 11);
+    EXPECT_EQ(saved.GetInt("NumControlSlidesCompleted", 0), 1);
 }
 } // namespace ClassificationRunTests
