@@ -1123,3 +1123,76 @@ TEST_F(ClassificationRun, ThePlayersTapsAnswerAControlAndAGroupSlideAndPlayLeads
     EXPECT_EQ(saved.GetInt("NumControlSlidesCompleted", 0), 1);
 }
 } // namespace ClassificationRunTests
+
+namespace ClassificationRunTests
+{
+namespace
+{
+// The thanks panel's frame: the first slide answered 2 by its button in English, then two frames
+// for the panel to be drawn.
+int g_ThanksFrames = -1;
+
+void AnswerForTheThanksFrame(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::TimeUpdate)
+        return;
+    const std::string level = Game::GameUtf8(KestoEngine::Application::get_loadedLevelName());
+    Game::GameManager* game = Game::GameManager::instance;
+    Game::CelManager* client = Game::CelManager::instance;
+    if (!g_TapsSent && level == "Start" && game != nullptr && client != nullptr && client->logged_in)
+    {
+        g_TapsSent = true;
+        game->SlideRefID = 0;
+        game->SetAnalysisIntroShown(true);
+        client->SetfirstTimeSeenDataSet(false);
+        game->GoToAnalysisScene(true);
+        return;
+    }
+    Game::AnalysisUI* ui = Game::AnalysisUI::instance;
+    if (level != "Analysis" || ui == nullptr || ui->currentSlideIdInUse == nullptr || ui->dfp_introDoorParent->get_IsVisible())
+        return;
+    if (g_ThanksFrames < 0)
+    {
+        ButtonAt("UI Root/panelMain/panelMainQuestion/panel2Buckets/btnAnswer_2")->DoClick();
+        g_ThanksFrames = 0;
+    }
+    else if (++g_ThanksFrames == 2)
+        Found("thanks drawn", LabelText("UI Root/panelThanks/lblClassificationCount"));
+}
+} // namespace
+
+// The thanks panel as the player sees it: a card over the dimmed question screen, "THANK YOU!",
+// the count of slides analysed, and three buttons: another slide (green), more info (blue) and
+// Reversi (orange).
+TEST_F(ClassificationRun, TheThanksPanelCountsTheSlideAndOffersThreeWaysOn)
+{
+    const std::string home = Home("thanks-frame");
+    PrepareSave(home);
+    const std::string frameFile = home + "/frame.png";
+    const std::vector<std::string> lines = Play(home, "thanks-frame", std::string("wait log [AnalysisRun] thanks drawn") +
+                                                                          kWithin + "1 quit\n",
+                                                &AnswerForTheThanksFrame, frameFile);
+    if (!InParent())
+        return;
+    EXPECT_EQ(FoundValue(lines, "thanks drawn"), "1");
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
+    ASSERT_EQ(width, 750);
+    ASSERT_EQ(height, 1334);
+    // From the top left: the screen beside the card is dimmed (the question screen's cream
+    // backdrop is near white); the card is dark; the three buttons' faces are green, blue and
+    // orange.
+    const RGBAPixel dimmed = FramePixel(rgba, width, 30, 700);
+    EXPECT_LT(dimmed[0] + dimmed[1] + dimmed[2], 3 * 200) << "the dimmed screen";
+    const RGBAPixel card = FramePixel(rgba, width, 110, 640);
+    EXPECT_LT(card[0] + card[1] + card[2], dimmed[0] + dimmed[1] + dimmed[2]) << "the card";
+    const RGBAPixel another = FramePixel(rgba, width, 160, 740);
+    EXPECT_GT(another[1], another[0]) << "the green button";
+    const RGBAPixel info = FramePixel(rgba, width, 160, 860);
+    EXPECT_GT(info[2], info[0]) << "the blue button";
+    const RGBAPixel reversi = FramePixel(rgba, width, 160, 980);
+    EXPECT_GT(reversi[0], reversi[2]) << "the orange button";
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/analysis_thanks_panel.png", width, height, rgba);
+}
+} // namespace ClassificationRunTests
