@@ -74,6 +74,8 @@ void InfoManagerAnalysis::Start()
         return;
     if (dfLabel* title = Named<dfLabel>("Title_GameInfo"))
         title->set_Text(GameText(Entry("INFOtwentyfour")));
+    if (dfButton* back = Named<dfButton>("btnBack"))
+        back->set_Text(GameText(Entry("ANALYSISthirtyfive")));
     if (dfRichTextLabel* body = Named<dfRichTextLabel>(kBodyName))
         body->set_Text(GameText(AnalysisInfoBody(GameUtf8(game->infoURL))));
     StartCoroutine(LateUpdateGILinkButton());

@@ -10,12 +10,14 @@
 // classification; killed while the stand-in holds that post open, the game keeps it buffered and
 // sends it in its next run.
 #include "Game/Analysis/AnalysisButtonHandlers.h"
+#include "Game/Analysis/AnalysisTutorial.h"
 #include "Game/Analysis/AnalysisUI.h"
 #include "Game/Analysis/CelExchange.h"
 #include "Game/Shell/AchievementsManager.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
 #include "Kits/GuiKit/dfButton.h"
+#include "Kits/GuiKit/dfRichTextLabel.h"
 #include "Kits/Host/HostFolders.h"
 #include "Kits/Json/JsonNode.h"
 #include "ScriptingAPI/Application/Application.h"
@@ -1194,5 +1196,178 @@ TEST_F(ClassificationRun, TheThanksPanelCountsTheSlideAndOffersThreeWaysOn)
     const RGBAPixel reversi = FramePixel(rgba, width, 160, 980);
     EXPECT_GT(reversi[0], reversi[2]) << "the orange button";
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/analysis_thanks_panel.png", width, height, rgba);
+}
+} // namespace ClassificationRunTests
+
+namespace ClassificationRunTests
+{
+namespace
+{
+// The tutorial and info page runs: the game loads the scene from the start scene (nothing in the
+// game does), then the hook looks, and for the tutorial's flow taps through its pages.
+const char* g_LoadedScene = nullptr;
+bool g_SceneSent = false;
+bool g_TapThrough = false;
+int g_SceneFrames = 0;
+
+std::string Visibility(std::initializer_list<std::pair<const char*, dfControl*>> controls)
+{
+    std::string shown;
+    for (const auto& [name, control] : controls)
+        if (control != nullptr && control->get_IsVisible())
+            shown += std::string(shown.empty() ? "" : " ") + name;
+    return shown.empty() ? "none" : shown;
+}
+
+void LookAtLoadedScene(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::TimeUpdate)
+        return;
+    const std::string level = Game::GameUtf8(KestoEngine::Application::get_loadedLevelName());
+    Game::GameManager* game = Game::GameManager::instance;
+    Game::CelManager* client = Game::CelManager::instance;
+    if (!g_SceneSent && level == "Start" && game != nullptr && client != nullptr && client->logged_in)
+    {
+        g_SceneSent = true;
+        game->LOCALISATION_ENABLED = true;
+        game->LOCALISATION_LANGUAGE = 1;
+        game->SetAnalysisIntroShown(false);
+        KestoEngine::Application::LoadLevel(Game::GameText(g_LoadedScene));
+        return;
+    }
+    if (level == "AnalysisInfoPage" && ++g_SceneFrames == 8)
+    {
+        auto* body = KestoEngine::GameObject::Find(Game::GameText("Text (Rich Text)"))->GetComponent<dfRichTextLabel>();
+        auto* link = ButtonAt("Actual Button for link");
+        Found("info title", LabelText("Title_GameInfo"));
+        Found("info body", Game::GameUtf8(body->get_Text()));
+        Found("link button", std::to_string(static_cast<int>(link->get_RelativePosition().y)) + " = " +
+                                 std::to_string(static_cast<int>(body->get_RelativePosition().y + body->get_Height() - 630)));
+        Found("looked", "yes");
+    }
+    Game::AnalysisTutorial* tutorial = Game::AnalysisTutorial::instance;
+    if (level == "Analysis_Tutorial" && tutorial != nullptr && ++g_SceneFrames == 2)
+    {
+        const auto page = [&] {
+            return "page " + std::to_string(tutorial->tut_index) + ": " +
+                   Visibility({{"text", tutorial->lblTutorialText}, {"picture1", tutorial->tutorialImage1},
+                               {"picture2", tutorial->tutorialImage2}, {"picture3", tutorial->tutorialImage3},
+                               {"reassurance", tutorial->panelDontWorry}, {"loading", tutorial->panelLoading},
+                               {"next", tutorial->btnNext}});
+        };
+        const KestoEngine::Vector2 size = tutorial->panelTutorial->get_Size();
+        std::ostringstream fitted;
+        fitted << size.x << " x " << std::round(size.y) << " at " << std::round(tutorial->panelTutorial->get_RelativePosition().x * 100) / 100;
+        Found("tutorial panel", fitted.str());
+        Found("tutorial 0", page() + " \"" + Game::GameUtf8(tutorial->lblTutorialText->get_Text()) + "\"");
+        if (g_TapThrough)
+            for (int tap = 1; tap <= 5; ++tap)
+            {
+                ButtonAt("UI Root/panelTutorial/btnNext")->DoClick();
+                Found("tutorial " + std::to_string(tap), page());
+            }
+        Found("intro recorded", Game::BoolText(game->GetAnalysisIntroShown()));
+        Found("looked", "yes");
+    }
+    Game::AnalysisUI* ui = Game::AnalysisUI::instance;
+    if (level == "Analysis" && ui != nullptr && !ui->dfp_introDoorParent->get_IsVisible() && g_SceneFrames < 1000)
+    {
+        g_SceneFrames = 1000;
+        Found("intro after the tutorial", Game::BoolText(ui->dfp_introPanelParent->get_IsVisible()));
+    }
+}
+} // namespace
+
+// The tutorial's first page as the player sees it: the microscope picture, the page's words, and
+// the next button under them.
+TEST_F(ClassificationRun, TheTutorialsFirstPageShowsItsPictureAndWords)
+{
+    const std::string home = Home("tutorial-frame");
+    PrepareSave(home);
+    g_LoadedScene = "Analysis_Tutorial";
+    const std::string frameFile = home + "/frame.png";
+    const std::vector<std::string> lines =
+        Play(home, "tutorial-frame", std::string("wait log [AnalysisRun] looked") + kWithin + "1 quit\n",
+             &LookAtLoadedScene, frameFile);
+    if (!InParent())
+        return;
+    // 85% of the width, 9:16, centred.
+    EXPECT_EQ(FoundValue(lines, "tutorial panel"), "637.5 x 1133 at 56.25");
+    EXPECT_EQ(FoundValue(lines, "tutorial 0"),
+              "page 0: text picture1 next \"Before you can upgrade a Quib you have to check what they are made up of.\"");
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
+    ASSERT_EQ(width, 750);
+    // The next button, moved down under the words, is green; the picture is not the backdrop.
+    const RGBAPixel backdrop = FramePixel(rgba, width, 20, 20);
+    EXPECT_NE(FramePixel(rgba, width, 375, 330), backdrop) << "the picture";
+    const RGBAPixel next = FramePixel(rgba, width, 300, 860);
+    EXPECT_GT(next[1], next[0]) << "the next button";
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/analysis_tutorial_page.png", width, height, rgba);
+}
+
+// Tapped through, the tutorial shows its three pictured pages, the reassurance and the loading
+// panel, records the intro as shown and opens the analysis scene, which then skips its intro.
+TEST_F(ClassificationRun, TheTutorialsPagesLeadToTheAnalysisWhichSkipsItsIntro)
+{
+    const std::string home = Home("tutorial-flow");
+    PrepareSave(home);
+    g_LoadedScene = "Analysis_Tutorial";
+    g_TapThrough = true;
+    const std::vector<std::string> lines =
+        Play(home, "tutorial-flow", std::string("wait log [AnalysisRun] intro after the tutorial") + kWithin + "1 quit\n",
+             &LookAtLoadedScene);
+    if (!InParent())
+        return;
+    const std::pair<const char*, const char*> expected[] = {
+        {"tutorial 1", "page 1: text picture2 next"},
+        {"tutorial 2", "page 2: text picture3 next"},
+        {"tutorial 3", "page 3: reassurance next"},
+        {"tutorial 4", "page 4: loading"},
+        {"tutorial 5", "page 5: loading"},
+        {"intro recorded", "True"},
+        {"intro after the tutorial", "False"},
+    };
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(FoundValue(lines, name), value) << name;
+}
+
+// The info page in English: the title, the body of the table's paragraphs with the research
+// page's link, the link's button placed over the link line.
+TEST_F(ClassificationRun, TheInfoPageShowsTheResearchAndPlacesTheLinksButton)
+{
+    const std::string home = Home("info-frame");
+    PrepareSave(home);
+    g_LoadedScene = "AnalysisInfoPage";
+    const std::string frameFile = home + "/frame.png";
+    const std::vector<std::string> lines =
+        Play(home, "info-frame", std::string("wait log [AnalysisRun] looked") + kWithin + "1 quit\n", &LookAtLoadedScene,
+             frameFile);
+    if (!InParent())
+        return;
+    EXPECT_EQ(FoundValue(lines, "info title"), "Game Info");
+    const std::string body = FoundValue(lines, "info body");
+    EXPECT_EQ(body.rfind("<p>Flipwell turns a game of Reversi into real help for cancer research.</p><p><b>Why slides?</b>"
+                         "<br><br>",
+                         0),
+              0u)
+        << body;
+    EXPECT_NE(body.find("<p><a href=\xE2\x80\x9Chttps://www.example.org/kesto-game/about\xE2\x80\x9D color=red>"
+                        "www.example.org/kesto-game/about</a><br><br></p><p><br><br><br><br><br><br></p>"),
+              std::string::npos)
+        << body;
+    const std::string link = FoundValue(lines, "link button");
+    EXPECT_EQ(link.substr(0, link.find(" = ")), link.substr(link.find(" = ") + 3)) << link;
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
+    ASSERT_EQ(width, 750);
+    // The body's dark frame under the title, and the orange way back at the bottom.
+    const RGBAPixel frame = FramePixel(rgba, width, 40, 600);
+    EXPECT_LT(frame[0] + frame[1] + frame[2], 3 * 128) << "the body's frame";
+    const RGBAPixel back = FramePixel(rgba, width, 300, 1250);
+    EXPECT_GT(back[0], back[2]) << "the way back";
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/analysis_info_page.png", width, height, rgba);
 }
 } // namespace ClassificationRunTests
