@@ -111,6 +111,7 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
     };
     const std::string reversi = (scenes / "Reversi-NewUI.scene").generic_string();
     const std::string analysis = (scenes / "Analysis.scene").generic_string();
+    const std::string tutorial = (scenes / "Analysis_Tutorial.scene").generic_string();
     const std::string start = (scenes / "Start.scene").generic_string();
     const std::string resources = (data / "Resources.txt").generic_string();
     const std::string art = (data / "Art").generic_string();
@@ -124,7 +125,7 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
          [&] {
              // Every use, in the order the linter reads the files.
              std::string lines;
-             for (const std::string& file : {start, analysis, reversi, resources})
+             for (const std::string& file : {start, analysis, tutorial, reversi, resources})
                  for (int line : LinesOf(file, "set pressedSprite \"button-frame-pressed\""))
                      lines += "kesto-content: lint: " + file + ":" + std::to_string(line) +
                               ": sprite \"button-frame-pressed\" is not in the GUI atlas\n";
