@@ -1,6 +1,7 @@
 #include "Game/Analysis/AnalysisUI.h"
 
 #include "Game/Analysis/AnalysisControls.h"
+#include "Game/Analysis/AnalysisQuestion.h"
 #include "Game/Analysis/CelExchange.h"
 #include "Game/Analysis/CelReaders.h"
 #include "Game/Shell/AchievementsManager.h"
@@ -106,10 +107,6 @@ int32_t NextSlot(int32_t index)
     return index + 1 >= kSlotCount ? 0 : index + 1;
 }
 
-lintra::String* ImageValue(Json::JsonNode* node, const char* key)
-{
-    return Child(node, key)->get_Value();
-}
 } // namespace
 
 void AnalysisUI::Awake()
@@ -292,9 +289,10 @@ void AnalysisUI::ShowQuestion(int32_t n)
     HideQandA();
     skip_index = -1;
 
-    Json::JsonNode* configuration = Json::JsonNode::Parse(client->GetJSON());
-    questionCount = configuration != nullptr ? configuration->get_Count() : 0;
-    if (n < 0 || n >= questionCount)
+    const AnalysisQuestion question =
+        ReadAnalysisQuestion(Json::JsonNode::Parse(client->GetJSON()), n, GameUtf8(s_JSONLocToken));
+    questionCount = question.questionCount;
+    if (!question.exists)
     {
         // The configuration changed under the slide and has no such question: the slide ends
         // with the answers it has.
@@ -302,57 +300,49 @@ void AnalysisUI::ShowQuestion(int32_t n)
         FinishSlideQuestions();
         return;
     }
-    Json::JsonNode* question = configuration->get_Item(n);
-    Json::JsonNode* answers = Child(question, "answers");
-    answerCount = answers->get_Count();
-    answerImageCount = 0;
-    for (int32_t i = 0; i < answerCount; ++i)
-    {
-        lintra::String* image = ImageValue(answers->get_Item(i), "ans_image_url");
-        answerImageCount += image != nullptr && image->length > 1 ? 1 : 0;
-    }
+    answerCount = question.answerCount;
+    answerImageCount = question.answerImageCount;
+    skip_index = question.skipIndex;
 
-    SetText(lblQuestionText, GetJSONTranslationOrDefaultEnglish(question));
-    ShowPicture(ImageValue(question, "q_image_url"), 1, questionImage);
+    SetText(lblQuestionText, question.text);
+    ShowPicture(question.questionImage, 1, questionImage);
     const dfPadding padding{20, 20, 5, 5};
     if (lblQuestionText != nullptr)
         lblQuestionText->set_Padding(padding);
     if (dfl_tutorialWrongAnswerLabel != nullptr)
         dfl_tutorialWrongAnswerLabel->set_Padding(padding);
-    Json::JsonNode* help = Child(question, "help");
-    SetText(helpInfoText, GetJSONTranslationOrDefaultEnglish(help));
-    ShowPicture(ImageValue(help, "help_image_url"), 2, helpInfoImage);
+    SetText(helpInfoText, question.help);
+    ShowPicture(question.helpImage, 2, helpInfoImage);
 
     KestoEngine::GameObject* layout = nullptr;
     int32_t firstTexture = -1;
-    if (answerImageCount == 0)
+    switch (question.layout)
     {
+    case AnswerLayout::Text:
         if (buttonBucketPanelArray != nullptr && answerCount >= 0 && answerCount < buttonBucketPanelArray->Length())
             layout = buttonBucketPanelArray->At(answerCount);
-        for (int32_t i = 0; i < answerCount; ++i)
-            if (GameUtf8(Child(answers->get_Item(i), "skip")->get_Value()) == "true")
-                skip_index = i;
-    }
-    else if (answerCount == 5 && answerImageCount == 3)
-    {
+        break;
+    case AnswerLayout::Staining:
         layout = panelAnswersStaining;
         firstTexture = 3;
-    }
-    else if (answerCount == 3 && answerImageCount == 3)
-    {
+        break;
+    case AnswerLayout::WeakModStrong:
         layout = panelAnswersWeakModStrong;
         firstTexture = 6;
+        break;
+    case AnswerLayout::None:
+        break;
     }
     if (layout != nullptr)
     {
         const std::vector<dfButton*> buttons = ChildControls<dfButton>(layout);
         for (int32_t i = 0; i < answerCount && i < static_cast<int32_t>(buttons.size()); ++i)
-            buttons[i]->set_Text(GetJSONTranslationOrDefaultEnglish(answers->get_Item(i)));
+            buttons[i]->set_Text(question.answerTexts[static_cast<size_t>(i)]);
         if (firstTexture >= 0)
         {
             const std::vector<dfTextureSprite*> images = ChildControls<dfTextureSprite>(layout);
             for (int32_t i = 0; i < 3 && i < static_cast<int32_t>(images.size()); ++i)
-                ShowPicture(ImageValue(answers->get_Item(i), "ans_image_url"), firstTexture + i, images[i]);
+                ShowPicture(question.answerImages[static_cast<size_t>(i)], firstTexture + i, images[i]);
         }
         PositionAnswerPanel(layout->GetComponent<dfControl>());
         Show(layout, true);
@@ -382,10 +372,7 @@ void AnalysisUI::ShowQuestion(int32_t n)
 
 lintra::String* AnalysisUI::GetJSONTranslationOrDefaultEnglish(Json::JsonNode* node)
 {
-    Json::JsonNode* text = Child(node, GameUtf8(s_JSONLocToken).c_str());
-    if (text->get_IsNull())
-        text = Child(node, "text");
-    return text->get_Value();
+    return TranslationOrEnglish(node, GameUtf8(s_JSONLocToken));
 }
 
 void AnalysisUI::HideQandA()
