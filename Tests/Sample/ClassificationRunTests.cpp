@@ -768,6 +768,22 @@ std::string Moved(KestoEngine::Vector3 before, dfControl* control)
     return text.str();
 }
 
+// Once the client has logged in on the start scene, the player goes to the analysis as the world
+// map sends them (reward slot 0), the intro and the dataset's help already seen; true on that frame.
+bool SentToAnalysis(bool& sent, const std::string& level)
+{
+    Game::GameManager* game = Game::GameManager::instance;
+    Game::CelManager* client = Game::CelManager::instance;
+    if (sent || level != "Start" || game == nullptr || client == nullptr || !client->logged_in)
+        return false;
+    sent = true;
+    game->SlideRefID = 0;
+    game->SetAnalysisIntroShown(true);
+    client->SetfirstTimeSeenDataSet(false);
+    game->GoToAnalysisScene(true);
+    return true;
+}
+
 void Decide(Game::AnalysisUI* ui, const std::string& name)
 {
     const bool slide = ui->DetermineAndShowRelevantSlideFailurePanels();
@@ -867,15 +883,8 @@ void WalkThroughPanels(PlayerLoopStep step)
     const std::string level = Game::GameUtf8(KestoEngine::Application::get_loadedLevelName());
     Game::GameManager* game = Game::GameManager::instance;
     Game::CelManager* client = Game::CelManager::instance;
-    if (!g_PanelsSent && level == "Start" && game != nullptr && client != nullptr && client->logged_in)
-    {
-        g_PanelsSent = true;
-        game->SlideRefID = 0;
-        game->SetAnalysisIntroShown(true);
-        client->SetfirstTimeSeenDataSet(false);
-        game->GoToAnalysisScene(true);
+    if (SentToAnalysis(g_PanelsSent, level))
         return;
-    }
     Game::AnalysisUI* ui = Game::AnalysisUI::instance;
     if (level != "Analysis" || ui == nullptr || ui->currentSlideIdInUse == nullptr || ui->dfp_introDoorParent->get_IsVisible())
         return;
@@ -1049,15 +1058,8 @@ void SendAndWatch(PlayerLoopStep step)
     const std::string level = Game::GameUtf8(KestoEngine::Application::get_loadedLevelName());
     Game::GameManager* game = Game::GameManager::instance;
     Game::CelManager* client = Game::CelManager::instance;
-    if (!g_TapsSent && level == "Start" && game != nullptr && client != nullptr && client->logged_in)
-    {
-        g_TapsSent = true;
-        game->SlideRefID = 0;
-        game->SetAnalysisIntroShown(true);
-        client->SetfirstTimeSeenDataSet(false);
-        game->GoToAnalysisScene(true);
+    if (SentToAnalysis(g_TapsSent, level))
         return;
-    }
     Game::AnalysisUI* ui = Game::AnalysisUI::instance;
     if (level != "Analysis" || ui == nullptr)
         return;
@@ -1139,17 +1141,8 @@ void AnswerForTheThanksFrame(PlayerLoopStep step)
     if (step != PlayerLoopStep::TimeUpdate)
         return;
     const std::string level = Game::GameUtf8(KestoEngine::Application::get_loadedLevelName());
-    Game::GameManager* game = Game::GameManager::instance;
-    Game::CelManager* client = Game::CelManager::instance;
-    if (!g_TapsSent && level == "Start" && game != nullptr && client != nullptr && client->logged_in)
-    {
-        g_TapsSent = true;
-        game->SlideRefID = 0;
-        game->SetAnalysisIntroShown(true);
-        client->SetfirstTimeSeenDataSet(false);
-        game->GoToAnalysisScene(true);
+    if (SentToAnalysis(g_TapsSent, level))
         return;
-    }
     Game::AnalysisUI* ui = Game::AnalysisUI::instance;
     if (level != "Analysis" || ui == nullptr || ui->currentSlideIdInUse == nullptr || ui->dfp_introDoorParent->get_IsVisible())
         return;
