@@ -52,6 +52,7 @@ const FixedText kFixedTexts[] = {
     {"UI Root/panelProjectCompleted/lblOops", "ANALYSISeight"},
     {"UI Root/panelProjectCompleted/lblMessage", "ANALYSISsix", "ANALYSISseven"},
     {"UI Root/panelProjectCompleted/btnGotoWorld", "ANALYSISworld"},
+    {"UI Root/panelProjectCompleted/btnPlayReversi", "WORLDtwentysix"},
     {"UI Root/panelNoConnection/lblOops", "ANALYSIStwentyfive"},
     {"UI Root/panelNoConnection/lblMessage", "ANALYSIStwentysix", "ANALYSIStwentyseven"},
     {"UI Root/panelNoConnection/btnGotoWorld", "ANALYSISworld"},

@@ -40,6 +40,7 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"AnalysisUI", "CloseHelp"},                   {"AnalysisUI", "AnalyseAgain"},
         {"AnalysisUI", "OnOooopsError"},               {"AnalysisUI", "AdvanceIntroState"},
         {"AnalysisUI", "GoToInfoScene"},               {"ExitAnalysisInfoScene", "ExitScene"},
+        {"FinishAnalysis", "GoToReversiScene"},
     };
     return kBound.count({className, method}) != 0;
 }

@@ -1236,6 +1236,7 @@ void LookAtLoadedScene(PlayerLoopStep step)
         Found("info body", Game::GameUtf8(body->get_Text()));
         Found("link button", std::to_string(static_cast<int>(link->get_RelativePosition().y)) + " = " +
                                  std::to_string(static_cast<int>(body->get_RelativePosition().y + body->get_Height() - 630)));
+        Found("back button", std::to_string(static_cast<int>(ButtonAt("btnBack")->get_RelativePosition().y)));
         Found("looked", "yes");
     }
     Game::AnalysisTutorial* tutorial = Game::AnalysisTutorial::instance;
@@ -1350,6 +1351,8 @@ TEST_F(ClassificationRun, TheInfoPageShowsTheResearchAndPlacesTheLinksButton)
                         "www.example.org/kesto-game/about</a><br><br></p><p><br><br><br><br><br><br></p>"),
               std::string::npos)
         << body;
+    // Pinned 50 above the bottom of the screen on its first visible frame.
+    EXPECT_EQ(FoundValue(lines, "back button"), std::to_string(1334 - 100 - 50));
     const std::string link = FoundValue(lines, "link button");
     EXPECT_EQ(link.substr(0, link.find(" = ")), link.substr(link.find(" = ") + 3)) << link;
     std::vector<uint8_t> rgba;
