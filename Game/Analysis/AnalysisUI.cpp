@@ -1,5 +1,7 @@
 #include "Game/Analysis/AnalysisUI.h"
 
+#include "Game/Analysis/AnalysisControls.h"
+#include "Game/Analysis/AnalysisQuestion.h"
 #include "Game/Analysis/CelExchange.h"
 #include "Game/Analysis/CelReaders.h"
 #include "Game/Shell/AchievementsManager.h"
@@ -7,6 +9,7 @@
 #include "Game/Shell/ConfigParams.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
+#include "Game/Shell/KISSmetricsClient.h"
 #include "Kits/ClassLibrary/System/IO/File.h"
 #include "Kits/ClassLibrary/System/Number.h"
 #include "Kits/Lintra/LintraHeap.h"
@@ -45,31 +48,6 @@ struct SlideAchievement
 constexpr SlideAchievement kSlideAchievements[] = {
     {3, "Cheers"},          {8, "Thanks"},    {18, "Many Thanks"}, {33, "So Grateful"}, {48, "That's Amazing"},
     {78, "Hard Work Acknowledged"}, {123, "Heroic!"}, {173, "Incredible!"}};
-
-void Show(KestoEngine::GameObject* object, bool shown)
-{
-    if (object == nullptr)
-        return;
-    if (dfControl* control = object->GetComponent<dfControl>())
-        control->set_IsVisible(shown);
-}
-
-void Show(dfControl* control, bool shown)
-{
-    if (control != nullptr)
-        control->set_IsVisible(shown);
-}
-
-bool Visible(dfControl* control)
-{
-    return control != nullptr && control->get_IsVisible();
-}
-
-void SetText(dfLabel* label, lintra::String* text)
-{
-    if (label != nullptr)
-        label->set_Text(text);
-}
 
 // The layout's controls of one kind, in the scene's order of its children.
 template <class T>
@@ -124,54 +102,11 @@ void ShowPicture(lintra::String* value, int32_t textureIndex, dfTextureSprite* s
         sprite->set_Texture(texture);
 }
 
-// The scene's fixed words in the player's language: each label or button caption (by its scene
-// path), its table token and the English the scene is written with.
-struct FixedText
-{
-    const char* path;
-    const char* token;
-    const char* english;
-};
-constexpr FixedText kFixedTexts[] = {
-    {"UI Root/panelMain/lblWrongAnswer", "ANALYSISthirtytwo", "Not quite! Have another look at the slide."},
-    {"UI Root/panelMain/backButton", "ANALYSISthirtyfive", "Back"},
-    {"UI Root/panelMain/btnHelp", "ANALYSISthirtysix", "Help"},
-    {"UI Root/panelThanks/lblTHANKS", "ANALYSISeighteen", "THANK YOU!"},
-    {"UI Root/panelThanks/Label_PotionsMessage", "ANALYSISfourteen",
-     "Your answers will be compared with other players'. Matching answers earn potions!"},
-    {"UI Root/panelThanks/Label_SlidesAnalysedTitle", "ANALYSISthirtyone", "Slides analysed"},
-    {"UI Root/panelThanks/btnAnalyseAgain", "ANALYSISseventeen", "Analyse another slide"},
-    {"UI Root/panelThanks/btnPlayReversi", "WORLDtwentysix", "Play Reversi"},
-    {"UI Root/panelAnalysisError/lblOops", "ANALYSISnineteen", "Oops!"},
-    {"UI Root/panelAnalysisError/lblMessage", "ANALYSIStwenty", "Something went wrong while loading the slide."},
-    {"UI Root/panelAnalysisError/lblMessageMore", "ANALYSIStwentyone", "Please try again in a moment."},
-    {"UI Root/panelAnalysisError/btnErrorPlayReversi", "WORLDtwentysix", "Play Reversi"},
-};
-
-void TranslateFixedTexts()
-{
-    for (const FixedText& text : kFixedTexts)
-    {
-        KestoEngine::GameObject* object = KestoEngine::GameObject::Find(GameText(text.path));
-        if (object == nullptr)
-            continue;
-        lintra::String* words = LocalisedText(text.token, text.english);
-        if (dfLabel* label = object->GetComponent<dfLabel>())
-            label->set_Text(words);
-        else if (dfButton* button = object->GetComponent<dfButton>())
-            button->set_Text(words);
-    }
-}
-
 int32_t NextSlot(int32_t index)
 {
     return index + 1 >= kSlotCount ? 0 : index + 1;
 }
 
-lintra::String* ImageValue(Json::JsonNode* node, const char* key)
-{
-    return Child(node, key)->get_Value();
-}
 } // namespace
 
 void AnalysisUI::Awake()
@@ -191,17 +126,26 @@ void AnalysisUI::Awake()
     first_slide_submitted = false;
     s_JSONLocToken = GameText("text");
     oKayText = GameText("Okay");
-    wrongAnswerSecondsLeft = 0.0f;
+    wrongAnswerMessage = nullptr;
+    panelLoadingDatasetDisplayTime = 0.0f;
+    s_loadingDatasetBody = GameText("Downloading image");
+    f_loadSecondsPassed = 0.0f;
+    i_introState = 0;
 }
 
 void AnalysisUI::Start()
 {
+    oKayText = GameText("Okay");
+    s_loadingDatasetBody = GameText("Downloading image");
+    TranslateAnalysisLabels(this);
     GameManager* game = GameManager::instance;
     s_JSONLocToken = GameText("text");
     if (game != nullptr && game->JSON_LOCALISATION_ENABLED && game->LOCALISATION_LANGUAGE >= 1 &&
         game->LOCALISATION_LANGUAGE <= 5)
         s_JSONLocToken = GameText(kLanguageKeys[game->LOCALISATION_LANGUAGE - 1]);
-    TranslateFixedTexts();
+    StartCoroutine(RotateLoadSymbolGameobject());
+    StartCoroutine(RotateLoadSymbolDF());
+    FitPanelsToScreen();
     Show(backButton, false);
     Show(dfl_tutorialWrongAnswerLabel, false);
     Show(panelThanks, false);
@@ -225,27 +169,28 @@ void AnalysisUI::Start()
         GameLog("[AnalysisUI] Start(), userNeedsAnotherImage = false");
         userNeedsAnotherImage = false;
     }
+    const int32_t classifications = game != nullptr ? game->GetSlideCount() : 0;
+    SetText(dfl_loadingDoorSlideCounter, ProjectCountText(classifications));
+    if (bonusBalloonBounceIn != nullptr && lblMorePotionsParent != nullptr)
+    {
+        const KestoEngine::Vector3 at = lblMorePotionsParent->get_RelativePosition();
+        bonusBalloonBounceIn->set_StartValue(KestoEngine::Vector3(at.x - 1500.0f, at.y, 0.0f));
+        bonusBalloonBounceIn->set_EndValue(KestoEngine::Vector3(at.x, at.y, 0.0f));
+    }
+    i_introState = 0;
 }
 
 void AnalysisUI::Update()
 {
-    const float frame = KestoEngine::Time::get_deltaTime();
-    if (wrongAnswerSecondsLeft > 0.0f)
-    {
-        wrongAnswerSecondsLeft -= frame;
-        if (wrongAnswerSecondsLeft <= 0.0f)
-        {
-            wrongAnswerSecondsLeft = 0.0f;
-            Show(dfl_tutorialWrongAnswerLabel, false);
-        }
-    }
-    showimage_main_timer += frame;
-    if (showimage_main_timer > showimage_main_interval)
+    HandleLoadingDatasetPanelUpdate();
+    showimage_main_timer += KestoEngine::Time::get_deltaTime();
+    if (showimage_main_timer > showimage_main_interval && !Visible(panelLoadingDataset))
     {
         showimage_main_timer = 0.0f;
         if (CelManager::instance != nullptr && !CelManager::instance->awaitingNewDatasetActivation)
             TryActivateNewSlide();
     }
+    UpdateIntroDoor();
 }
 
 void AnalysisUI::TryActivateNewSlide()
@@ -344,9 +289,10 @@ void AnalysisUI::ShowQuestion(int32_t n)
     HideQandA();
     skip_index = -1;
 
-    Json::JsonNode* configuration = Json::JsonNode::Parse(client->GetJSON());
-    questionCount = configuration != nullptr ? configuration->get_Count() : 0;
-    if (n < 0 || n >= questionCount)
+    const AnalysisQuestion question =
+        ReadAnalysisQuestion(Json::JsonNode::Parse(client->GetJSON()), n, GameUtf8(s_JSONLocToken));
+    questionCount = question.questionCount;
+    if (!question.exists)
     {
         // The configuration changed under the slide and has no such question: the slide ends
         // with the answers it has.
@@ -354,58 +300,51 @@ void AnalysisUI::ShowQuestion(int32_t n)
         FinishSlideQuestions();
         return;
     }
-    Json::JsonNode* question = configuration->get_Item(n);
-    Json::JsonNode* answers = Child(question, "answers");
-    answerCount = answers->get_Count();
-    answerImageCount = 0;
-    for (int32_t i = 0; i < answerCount; ++i)
-    {
-        lintra::String* image = ImageValue(answers->get_Item(i), "ans_image_url");
-        answerImageCount += image != nullptr && image->length > 1 ? 1 : 0;
-    }
+    answerCount = question.answerCount;
+    answerImageCount = question.answerImageCount;
+    skip_index = question.skipIndex;
 
-    SetText(lblQuestionText, GetJSONTranslationOrDefaultEnglish(question));
-    ShowPicture(ImageValue(question, "q_image_url"), 1, questionImage);
+    SetText(lblQuestionText, question.text);
+    ShowPicture(question.questionImage, 1, questionImage);
     const dfPadding padding{20, 20, 5, 5};
     if (lblQuestionText != nullptr)
         lblQuestionText->set_Padding(padding);
     if (dfl_tutorialWrongAnswerLabel != nullptr)
         dfl_tutorialWrongAnswerLabel->set_Padding(padding);
-    Json::JsonNode* help = Child(question, "help");
-    SetText(helpInfoText, GetJSONTranslationOrDefaultEnglish(help));
-    ShowPicture(ImageValue(help, "help_image_url"), 2, helpInfoImage);
+    SetText(helpInfoText, question.help);
+    ShowPicture(question.helpImage, 2, helpInfoImage);
 
     KestoEngine::GameObject* layout = nullptr;
     int32_t firstTexture = -1;
-    if (answerImageCount == 0)
+    switch (question.layout)
     {
+    case AnswerLayout::Text:
         if (buttonBucketPanelArray != nullptr && answerCount >= 0 && answerCount < buttonBucketPanelArray->Length())
             layout = buttonBucketPanelArray->At(answerCount);
-        for (int32_t i = 0; i < answerCount; ++i)
-            if (GameUtf8(Child(answers->get_Item(i), "skip")->get_Value()) == "true")
-                skip_index = i;
-    }
-    else if (answerCount == 5 && answerImageCount == 3)
-    {
+        break;
+    case AnswerLayout::Staining:
         layout = panelAnswersStaining;
         firstTexture = 3;
-    }
-    else if (answerCount == 3 && answerImageCount == 3)
-    {
+        break;
+    case AnswerLayout::WeakModStrong:
         layout = panelAnswersWeakModStrong;
         firstTexture = 6;
+        break;
+    case AnswerLayout::None:
+        break;
     }
     if (layout != nullptr)
     {
         const std::vector<dfButton*> buttons = ChildControls<dfButton>(layout);
         for (int32_t i = 0; i < answerCount && i < static_cast<int32_t>(buttons.size()); ++i)
-            buttons[i]->set_Text(GetJSONTranslationOrDefaultEnglish(answers->get_Item(i)));
+            buttons[i]->set_Text(question.answerTexts[static_cast<size_t>(i)]);
         if (firstTexture >= 0)
         {
             const std::vector<dfTextureSprite*> images = ChildControls<dfTextureSprite>(layout);
             for (int32_t i = 0; i < 3 && i < static_cast<int32_t>(images.size()); ++i)
-                ShowPicture(ImageValue(answers->get_Item(i), "ans_image_url"), firstTexture + i, images[i]);
+                ShowPicture(question.answerImages[static_cast<size_t>(i)], firstTexture + i, images[i]);
         }
+        PositionAnswerPanel(layout->GetComponent<dfControl>());
         Show(layout, true);
     }
     else
@@ -433,10 +372,7 @@ void AnalysisUI::ShowQuestion(int32_t n)
 
 lintra::String* AnalysisUI::GetJSONTranslationOrDefaultEnglish(Json::JsonNode* node)
 {
-    Json::JsonNode* text = Child(node, GameUtf8(s_JSONLocToken).c_str());
-    if (text->get_IsNull())
-        text = Child(node, "text");
-    return text->get_Value();
+    return TranslationOrEnglish(node, GameUtf8(s_JSONLocToken));
 }
 
 void AnalysisUI::HideQandA()
@@ -460,12 +396,13 @@ void AnalysisUI::RecordAnswer(int32_t answer_id)
                     std::to_string(currentQuestionIndex) + "; any answer is taken");
         else if (answer_id != expected)
         {
-            wrongAnswerSecondsLeft = kWrongAnswerSeconds;
-            Show(dfl_tutorialWrongAnswerLabel, true);
+            StopWrongAnswerMessage();
+            wrongAnswerMessage = ShowWrongAnswerMessage();
+            StartCoroutine(wrongAnswerMessage);
             return;
         }
     }
-    wrongAnswerSecondsLeft = 0.0f;
+    StopWrongAnswerMessage();
     Show(dfl_tutorialWrongAnswerLabel, false);
     HideQandA();
     if (currentQuestionIndex >= 0 && currentQuestionIndex < kResponseCount)
@@ -484,6 +421,13 @@ void AnalysisUI::RecordAnswer(int32_t answer_id)
         CelManager::instance->SaveBufferState();
     }
     FinishSlideQuestions();
+}
+
+void AnalysisUI::StopWrongAnswerMessage()
+{
+    if (wrongAnswerMessage != nullptr)
+        StopCoroutine(wrongAnswerMessage);
+    wrongAnswerMessage = nullptr;
 }
 
 void AnalysisUI::GoBackOneScreen()
@@ -524,6 +468,11 @@ void AnalysisUI::FinishSlideQuestions()
 
     client->NotifyThanksShowing(true);
     Show(panelThanks, true);
+    if (bonusBalloonBounceIn != nullptr)
+    {
+        bonusBalloonBounceIn->set_StartDelay(1.0f);
+        bonusBalloonBounceIn->Play();
+    }
     Show(panelMain, false);
     Show(dfs_woodenBackground, false);
     if (game != nullptr)
@@ -531,6 +480,8 @@ void AnalysisUI::FinishSlideQuestions()
         SetText(lblSlideCounter, GameText(std::to_string(game->GetTempSlideCounter())));
         game->IncTempSlideCounter();
         ++game->slidesAnalysed;
+        if (KISSmetricsClient* metrics = game->GetComponent<KISSmetricsClient>())
+            metrics->sendSlidesAnalysed();
     }
 
     if (currentSlideIsControlSlide)
@@ -579,47 +530,4 @@ void AnalysisUI::CloseHelp()
     Show(dfs_woodenBackground, true);
 }
 
-void AnalysisUI::AnalyseAgain()
-{
-    Show(panelThanks, false);
-    CelManager::instance->NotifyThanksShowing(false);
-    Show(panelPotionThanks, false);
-}
-
-void AnalysisUI::GotoWorld()
-{
-    GameManager::instance->GoToWorldScene();
-}
-
-void AnalysisUI::OnOooopsError()
-{
-    CelManager::instance->NotifyThanksShowing(false);
-    if (GameManager::instance->DirectlyGoneIntoSlideAnalysisFromWorld)
-        GameManager::instance->GoToWorldScene();
-    else
-        GameManager::instance->GoToReversiScene();
-}
-
-// The failure panels other than the error panel, and the offline decision, come with the
-// scene's panels; so far a panel the client forces and the thanks panel are heeded.
-bool AnalysisUI::DetermineAndShowRelevantSlideFailurePanels()
-{
-    SetErrorPanelVisible(false);
-    if (Visible(panelThanks) || Visible(panelPotionThanks))
-        return false;
-    if (CelManager::forceShowAnalysisUiPanel == FailurePanel::Oops)
-    {
-        GameLog("[AnalysisUI] forceShowAnalysisUiPanel: Showing Oops panel on AnalysisUI startup");
-        SetErrorPanelVisible(true);
-        return false;
-    }
-    if (CelManager::instance->HasCleanBufferSlotForAnalysis())
-        GameLog("[AnalysisUI] There are clean buffer slots.");
-    return true;
-}
-
-void AnalysisUI::SetErrorPanelVisible(bool toggle)
-{
-    Show(panelError, toggle);
-}
 } // namespace Game

@@ -5,12 +5,16 @@
 #include "Kits/GuiKit/dfLabel.h"
 #include "Kits/GuiKit/dfPanel.h"
 #include "Kits/GuiKit/dfSprite.h"
+#include "Kits/GuiKit/dfGUIManager.h"
 #include "Kits/GuiKit/dfTextureSprite.h"
+#include "Kits/GuiKit/dfTweenPlayableBase.h"
+#include "Kits/ClassLibrary/System/Collections/IEnumerator.h"
 #include "Kits/Json/JsonNode.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Game
 {
@@ -29,6 +33,7 @@ struct AnalysisUI : KestoEngine::MonoBehaviour
     static constexpr int32_t kResponseCount = 100;
     static constexpr int32_t kSharedTextureCount = 9;
     static constexpr float kWrongAnswerSeconds = 3.0f;
+    static constexpr float kIntroDoorSeconds = 3.0f;
     static constexpr const char* kObjectName = "AnalysisUI";
 
     static AnalysisUI* instance;
@@ -51,10 +56,20 @@ struct AnalysisUI : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, first_slide_submitted)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, lintra::String*, s_JSONLocToken)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, lintra::String*, oKayText)
-    // Seconds the wrong-answer label of a control slide still shows; 0 when hidden.
-    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, float, wrongAnswerSecondsLeft)
+    // The running wrong-answer message of a control slide, stopped by every recorded answer.
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, System::Collections::IEnumerator*, wrongAnswerMessage)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, screenWidth)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, screenHeight)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, float, panelLoadingDatasetDisplayTime)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, lintra::String*, s_loadingDatasetBody)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, float, f_loadSecondsPassed)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, i_introState)
 
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfGUIManager*, GUIManager)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelMain)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelMainBg)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelSlide)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelFooter)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelMainQuestion)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelQuestion)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, lblQuestionText)
@@ -62,16 +77,43 @@ struct AnalysisUI : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfTextureSprite*, txrSlide)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfTextureSprite*, zoomSlideImage)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelZoomSlide)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelZoomBg)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelHelp)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelHelpBg)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, helpInfoText)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfTextureSprite*, helpInfoImage)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfButton*, helpInfoOkayButton)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelThanks)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelThanksBg)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, lblMorePotionsParent)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfTweenVector3*, bonusBalloonBounceIn)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, lblSlideCounter)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, lblClassificationCount)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelPotionThanks)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelPotionThanksBg)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelMaxPotion)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelMaxPotionBg)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelError)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelErrorBg)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelNoConnection)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelNoConnectionBg)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelProjectCompleted)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelProjectCompletedBg)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelLoadingDataset)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, panelLoadingDatasetBg)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, panelLoadingDatasetLabel)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, dfp_introDoorParent)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, dfp_introDoorBG)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, dfl_loadingDoorSlideCounter)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, dfp_introPanelParent)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, dfp_introPanelBG)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, dfp_introImagePanel)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, dfp_introBlueFill)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, dfp_normalIntroMessage)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, dfp_psstMessage)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, loadingQuad)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, go_loadingQuad)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, lintra::ArrayOf<dfButton*>*, dfbA_notSureButtons)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfButton*, backButton)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfSprite*, dfs_woodenBackground)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, dfl_tutorialWrongAnswerLabel)
@@ -96,12 +138,44 @@ struct AnalysisUI : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, HideZoomedSlide)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, OpenHelp)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, CloseHelp)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, AnalyseAnother)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, AnalyseAgain)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, AnalyseAgain2)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, GotoWorld)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, PlayReversi)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, OnOooopsError)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, GoToInfoScene)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, DetermineAndShowRelevantSlideFailurePanels)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, SetErrorPanelVisible, bool toggle)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, HideFailurePanels)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, TranslateLabel, lintra::String* labelName, lintra::String* newText)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, ResizePanel, dfControl* panelToResize, dfControl* bgToResize)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, ResizeIntroPanel, dfControl* panelToResize, float maxHeight, float ratio)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, PositionAnswerPanel, dfControl* answerPanel)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, HandleLoadingDatasetPanelUpdate)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, LoadingDatasetPanelIsVisibleWithNoPanelsAbove)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, AdvanceIntroState)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, PlayTween, dfControl* panel, lintra::String* tweenName)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, System::Collections::IEnumerator*, RotateLoadSymbolGameobject)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, System::Collections::IEnumerator*, RotateLoadSymbolDF)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, System::Collections::IEnumerator*, ShowWrongAnswerMessage)
+
+    static constexpr float PANEL_LOADING_DATASET_MINIMUM_DISPLAY_TIME = 2.0f;
+
+private:
+    // The intro door's step of each frame: it opens after 3 s, then the intro or nothing.
+    void UpdateIntroDoor();
+    void FitPanelsToScreen();
+    void SendTimeSpent();
+    void StopWrongAnswerMessage();
 };
 
 void LinkAnalysisUI();
+// The loading-dataset panel's words: the body, the image being loaded of all, and the download's
+// progress as a whole percentage.
+std::string LoadingDatasetText(const std::string& body, int32_t imagesLoaded, int32_t imagesTotal, float progress);
+// The door's count of the project's classifications ("1,234,567"), or an ellipsis before it is known.
+lintra::String* ProjectCountText(int32_t classifications);
+// The scene's fixed words from the localisation table, when the game state has it on.
+void TranslateAnalysisLabels(AnalysisUI* ui);
 } // namespace Game

@@ -1,4 +1,7 @@
 #include "Game/Analysis/AnalysisAnswerButtons.h"
+#include "Game/Analysis/AnalysisButtonHandlers.h"
+#include "Game/Analysis/AnalysisInfoPage.h"
+#include "Game/Analysis/AnalysisTutorial.h"
 #include "Game/Analysis/AnalysisUI.h"
 #include "Game/Analysis/CelManager.h"
 #include "Game/Shell/AchievementsButtonKillOnAmazon.h"
@@ -56,6 +59,9 @@ void LinkGameShellClasses()
                        &ConfigParams::cctor,
                        &CelManager::instance,
                        &btnAnswer_1Event::OnClick,
+                       &btnHelpEvents::OnClick,
+                       &AnalysisTutorial::instance,
+                       &InfoManagerAnalysis::LateUpdateGILinkButton,
                        &NotificationsManager::_instance,
                        &RunTimeProfiler::Quality,
                        &CSVReader::instance,

@@ -111,6 +111,7 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
     };
     const std::string reversi = (scenes / "Reversi-NewUI.scene").generic_string();
     const std::string analysis = (scenes / "Analysis.scene").generic_string();
+    const std::string tutorial = (scenes / "Analysis_Tutorial.scene").generic_string();
     const std::string start = (scenes / "Start.scene").generic_string();
     const std::string intro = (scenes / "Intro.scene").generic_string();
     const std::string help = (scenes / "Help.scene").generic_string();
@@ -127,7 +128,7 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
          [&] {
              // Every use, in the order the linter reads the files.
              std::string lines;
-             for (const std::string& file : {start, intro, analysis, reversi, help, cutScenes, resources})
+             for (const std::string& file : {start, intro, analysis, tutorial, reversi, help, cutScenes, resources})
                  for (int line : LinesOf(file, "set pressedSprite \"button-frame-pressed\""))
                      lines += "kesto-content: lint: " + file + ":" + std::to_string(line) +
                               ": sprite \"button-frame-pressed\" is not in the GUI atlas\n";

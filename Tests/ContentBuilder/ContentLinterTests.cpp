@@ -38,7 +38,6 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"ShareAppPopupManager", "popUpDissmissedByUserNO"}, {"PopUpChild", "KillitWithFire"},
         {"AnalysisUI", "GoBackOneScreen"},             {"AnalysisUI", "OpenHelp"},
         {"AnalysisUI", "CloseHelp"},                   {"AnalysisUI", "AnalyseAgain"},
-        {"AnalysisUI", "OnOooopsError"},
         {"PopUpChild", "popUpDissmissedByUser"},       {"StoryAudio", "PlayButtonClick"},
         {"HelpManager", "goBack"},                     {"HelpManager", "goForward"},
         {"HelpManager", "goBacktoWorld"},              {"IntroManager", "nextPanel"},
@@ -47,6 +46,9 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"StartPanelBridge", "PlayButtonSound"},       {"StartPanelBridge", "GoToReversiScene"},
         {"RatePopupHandler", "rateNowSelected"},       {"RatePopupHandler", "rateLaterSelected"},
         {"RatePopupHandler", "rateNeverSelected"},
+        {"AnalysisUI", "OnOooopsError"},               {"AnalysisUI", "AdvanceIntroState"},
+        {"AnalysisUI", "GoToInfoScene"},               {"ExitAnalysisInfoScene", "ExitScene"},
+        {"FinishAnalysis", "GoToReversiScene"},
     };
     return kBound.count({className, method}) != 0;
 }

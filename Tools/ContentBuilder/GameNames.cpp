@@ -157,6 +157,17 @@ std::vector<std::string> RequiredTokens()
           "HELPtwelve", "HELPthirteen", "HELPfourteen", "HELPfifteen", "HELPsixteen", "HELPseventeen", "HELPeighteen",
           "HELPnineteen", "HELPtwenty", "HELPtwentyone", "HELPtwentytwo", "HELPtwentythree"})
         names.push_back(name);
+    // The analysis scene's fixed words, its tutorial's pages and its info page.
+    for (const char* name :
+         {"ANALYSIStwentynine", "ANALYSIStwentyeight", "ANALYSISthirtyone", "ANALYSISthirtytwo", "ANALYSISthirtyfive",
+          "ANALYSISthirtysix", "ANALYSISeighteen", "ANALYSISfourteen", "ANALYSISseventeen", "ANALYSISsixteen",
+          "ANALYSISeight", "ANALYSISsix", "ANALYSISseven", "ANALYSIStwentyfive", "ANALYSIStwentysix",
+          "ANALYSIStwentyseven", "ANALYSISnineteen", "ANALYSIStwenty", "ANALYSIStwentyone", "ANALYSISthirtythree",
+          "ANALYSISthirtyfour", "ANALYSISTUTtwentynine", "ANALYSISokay", "ANALYSISworld", "ANALYSIStaptocontinue",
+          "ANALYSIStryagain", "ANALYSISTUTone", "ANALYSISTUTtwo", "ANALYSISTUTthree", "ANALYSISTUTfour", "ANALYSISTUTloading",
+          "ANALYSISTUTnext", "INFOtwentyfour", "INFOtwentyfive", "INFOtwentysix", "INFOtwentyseven",
+          "INFOtwentyeight", "INFOtwentynine", "INFOthirtyseven", "WORLDtwentysix"})
+        names.push_back(name);
     return names;
 }
 } // namespace Content
