@@ -23,22 +23,11 @@
 
 namespace
 {
-// The leaks a windowed player may have that are not ours (SDL's session-bus connection loses a
-// block inside libdbus), after the suppressions the sanitizer run itself was given.
+// The leak a windowed player may have that is not ours: SDL's session-bus connection loses a
+// block inside libdbus.
 std::string WindowedPlayerLeakSuppressions()
 {
-    std::string suppressions = "leak:libdbus-1.so\n";
-    const char* options = std::getenv("LSAN_OPTIONS");
-    std::smatch found;
-    const std::string text = options != nullptr ? options : "";
-    if (std::regex_search(text, found, std::regex("suppressions=([^:]+)")))
-    {
-        std::ifstream file(found[1].str());
-        std::stringstream contents;
-        contents << file.rdbuf();
-        suppressions += contents.str();
-    }
-    return suppressions;
+    return "leak:libdbus-1.so\n";
 }
 
 constexpr int kProgramTimeoutMilliseconds = 120000;
