@@ -50,18 +50,6 @@ bool IteratorBlockEnumerator::MoveNext()
     return false;
 }
 
-// The frame's memory is the collector's, but what its live locals allocated themselves (strings,
-// vectors) is not: their destructors run with the frame's.
-void IteratorBlockEnumerator::Finalize()
-{
-    if (m_Frame == nullptr)
-        return;
-    auto body = std::coroutine_handle<IteratorBlock::promise_type>::from_address(m_Frame);
-    m_Frame = nullptr;
-    m_Current = nullptr;
-    body.destroy();
-}
-
 void IteratorBlockEnumerator::Reset()
 {
     lintra::RaiseNew<NotSupportedException>(nullptr);
