@@ -59,62 +59,66 @@ KestoEngine::Material* MaterialOf(lintra::Object* target, TweenAccess& access)
     return material;
 }
 
-struct MaterialColor
+// A property of a part of the target: Of finds the part (null with the reason), Get and Put move
+// the value between the part and the tween's floats.
+template <auto Of, auto Get, auto Put>
+struct PartProperty
 {
     static TweenAccess Read(lintra::Object* target, TweenValue& value)
     {
         TweenAccess access = TweenAccess::Done;
-        KestoEngine::Material* material = MaterialOf(target, access);
-        if (material == nullptr)
+        auto* part = Of(target, access);
+        if (part == nullptr)
             return access;
-        const KestoEngine::Color color = material->get_color();
-        value.values[0] = color.r;
-        value.values[1] = color.g;
-        value.values[2] = color.b;
-        value.values[3] = color.a;
+        Get(*part, value);
         return TweenAccess::Done;
     }
 
     static TweenAccess Write(lintra::Object* target, const TweenValue& value)
     {
         TweenAccess access = TweenAccess::Done;
-        KestoEngine::Material* material = MaterialOf(target, access);
-        if (material == nullptr)
+        auto* part = Of(target, access);
+        if (part == nullptr)
             return access;
-        material->set_color(KestoEngine::Color{value.values[0], value.values[1], value.values[2], value.values[3]});
+        Put(*part, value);
         return TweenAccess::Done;
     }
 };
 
-template <KestoEngine::Vector3 (KestoEngine::Transform::*Get)(), void (KestoEngine::Transform::*Set)(KestoEngine::Vector3)>
-struct TransformVector
+template <KestoEngine::Vector3 (KestoEngine::Transform::*Get)()>
+void GetVector(KestoEngine::Transform& transform, TweenValue& value)
 {
-    static TweenAccess Read(lintra::Object* target, TweenValue& value)
-    {
-        TweenAccess access = TweenAccess::Done;
-        KestoEngine::Transform* transform = TransformOf(target, access);
-        if (transform == nullptr)
-            return access;
-        const KestoEngine::Vector3 vector = (transform->*Get)();
-        value.values[0] = vector.x;
-        value.values[1] = vector.y;
-        value.values[2] = vector.z;
-        return TweenAccess::Done;
-    }
+    const KestoEngine::Vector3 vector = (transform.*Get)();
+    value.values[0] = vector.x;
+    value.values[1] = vector.y;
+    value.values[2] = vector.z;
+}
 
-    static TweenAccess Write(lintra::Object* target, const TweenValue& value)
-    {
-        TweenAccess access = TweenAccess::Done;
-        KestoEngine::Transform* transform = TransformOf(target, access);
-        if (transform == nullptr)
-            return access;
-        (transform->*Set)(KestoEngine::Vector3{value.values[0], value.values[1], value.values[2]});
-        return TweenAccess::Done;
-    }
-};
+template <void (KestoEngine::Transform::*Set)(KestoEngine::Vector3)>
+void PutVector(KestoEngine::Transform& transform, const TweenValue& value)
+{
+    (transform.*Set)(KestoEngine::Vector3{value.values[0], value.values[1], value.values[2]});
+}
 
-using Position = TransformVector<&KestoEngine::Transform::get_position, &KestoEngine::Transform::set_position>;
-using Scale = TransformVector<&KestoEngine::Transform::get_localScale, &KestoEngine::Transform::set_localScale>;
+void GetColor(KestoEngine::Material& material, TweenValue& value)
+{
+    const KestoEngine::Color color = material.get_color();
+    value.values[0] = color.r;
+    value.values[1] = color.g;
+    value.values[2] = color.b;
+    value.values[3] = color.a;
+}
+
+void PutColor(KestoEngine::Material& material, const TweenValue& value)
+{
+    material.set_color(KestoEngine::Color{value.values[0], value.values[1], value.values[2], value.values[3]});
+}
+
+using Position = PartProperty<&TransformOf, &GetVector<&KestoEngine::Transform::get_position>,
+                              &PutVector<&KestoEngine::Transform::set_position>>;
+using Scale = PartProperty<&TransformOf, &GetVector<&KestoEngine::Transform::get_localScale>,
+                           &PutVector<&KestoEngine::Transform::set_localScale>>;
+using MaterialColor = PartProperty<&MaterialOf, &GetColor, &PutColor>;
 } // namespace
 
 void RegisterTransformTweenProperties()
