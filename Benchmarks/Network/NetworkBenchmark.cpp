@@ -161,15 +161,12 @@ void CountBurstAllocation(size_t, MemoryLabel)
     ++s_BurstAllocations;
 }
 
-void NetworkUpdateBurst(benchmark::State& state)
+// A server manager and a bare kit peer connected to it (without the engine's handshake, so the
+// manager keeps no player record for it); false when either did not start.
+bool ConnectRawPeer(NetworkManager& manager, RakPeer& sender)
 {
-    NetworkManager manager(kMemNetwork, ObjectCreationMode::Default);
-    RakPeer sender;
     if (manager.InitializeServer(4, 0) != 0 || !sender.Startup(1, 0, 0, 0, "127.0.0.1"))
-    {
-        state.SkipWithError("the peers did not start");
-        return;
-    }
+        return false;
     sender.Connect("127.0.0.1", manager.GetPort(), nullptr, 0);
     bool accepted = false;
     for (int poll = 0; poll < 10000000 && !accepted; ++poll)
@@ -181,8 +178,25 @@ void NetworkUpdateBurst(benchmark::State& state)
             sender.ReleasePacket(packet);
         }
     }
-    // State updates for a view nobody has: read into the manager's stream and dropped.
+    return accepted;
+}
+
+void NetworkUpdateBurst(benchmark::State& state)
+{
+    NetworkManager manager(kMemNetwork, ObjectCreationMode::Default);
+    RakPeer sender;
+    if (!ConnectRawPeer(manager, sender))
+    {
+        state.SkipWithError("the peers did not start");
+        return;
+    }
+    // State updates for a view of a group the sender (with no player record) may not send:
+    // read into the manager's stream, the view found, and dropped.
     uint8_t update[24] = {NetworkManager::kStateUpdate, 0x40, 0x05};
+    NetworkViewEntry entry;
+    BitStream idBits(update + 1, 2);
+    entry.viewID.Read(idBits);
+    manager.AddView(entry);
     const PeerAddress server = manager.GetOwnAddress();
     bool whole = true;
     auto burst = [&] {
@@ -211,6 +225,7 @@ void NetworkUpdateBurst(benchmark::State& state)
     if (!whole)
         state.SkipWithError("a burst did not arrive whole");
     state.counters["allocations"] = static_cast<double>(allocations);
+    manager.RemoveView(entry);
 }
 BENCHMARK(NetworkUpdateBurst)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace

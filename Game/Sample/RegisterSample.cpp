@@ -18,6 +18,7 @@
 #include "Game/Sample/SampleMeshMaker.h"
 #include "Game/Sample/SampleTerrainMaker.h"
 #include "Game/Sample/SampleTextMaker.h"
+#include "Game/Sample/SampleDoorSlider.h"
 #include "Game/Sample/SampleMover.h"
 #include "Game/Sample/SampleRectReporter.h"
 #include "Game/Sample/SampleCanvasWatcher.h"
@@ -46,6 +47,7 @@
 void RegisterSample()
 {
     Sample::LinkSampleMover();
+    Sample::LinkSampleDoorSlider();
     Sample::LinkSampleInputReactor();
     Sample::LinkSampleReversiLevel();
     Sample::LinkSampleKits();

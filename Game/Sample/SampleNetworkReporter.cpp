@@ -2,7 +2,9 @@
 
 #include "Game/Sample/SampleLog.h"
 #include "Kits/Lintra/LintraStackTrace.h"
+#include "ScriptingAPI/Application/Time.h"
 #include "ScriptingAPI/Core/Debug.h"
+#include "ScriptingAPI/Core/Transform.h"
 
 #include <cstdio>
 
@@ -13,9 +15,30 @@ LINTRA_CLASS(NetworkReporter, "Assembly-CSharp.dll", "Sample", "NetworkReporter"
 LINTRA_END()
 // clang-format on
 
+void NetworkReporter::Update()
+{
+    LINTRA_FRAME_AT(&NetworkReporter::Update, "NetworkReporter.cs", 40);
+    if (!serving && !following)
+        return;
+    KestoEngine::Transform* transform = get_transform();
+    KestoEngine::Vector3 position = transform->get_position();
+    if (serving)
+    {
+        position.x += kSpeed * KestoEngine::Time::get_deltaTime();
+        transform->set_position(position);
+    }
+    const int32_t reached = static_cast<int32_t>(position.x);
+    if (reached > mark)
+    {
+        mark = reached;
+        Report(serving ? "moved to" : "followed to", reached);
+    }
+}
+
 void NetworkReporter::OnServerInitialized(KestoEngine::NetworkPlayer player)
 {
     LINTRA_FRAME_AT(&NetworkReporter::OnServerInitialized, "NetworkReporter.cs", 6);
+    serving = true;
     Report("OnServerInitialized", player.get_index());
 }
 
@@ -28,6 +51,7 @@ void NetworkReporter::OnPlayerConnected(KestoEngine::NetworkPlayer player)
 void NetworkReporter::OnConnectedToServer()
 {
     LINTRA_FRAME_AT(&NetworkReporter::OnConnectedToServer, "NetworkReporter.cs", 16);
+    following = true;
     KestoEngine::Debug::Log(SampleLine(this, "OnConnectedToServer"));
 }
 
@@ -40,6 +64,7 @@ void NetworkReporter::OnPlayerDisconnected(KestoEngine::NetworkPlayer player)
 void NetworkReporter::OnDisconnectedFromServer(int32_t reason)
 {
     LINTRA_FRAME_AT(&NetworkReporter::OnDisconnectedFromServer, "NetworkReporter.cs", 26);
+    serving = following = false;
     Report("OnDisconnectedFromServer", reason);
 }
 

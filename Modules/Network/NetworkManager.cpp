@@ -1,5 +1,7 @@
 #include "Modules/Network/NetworkManager.h"
 
+#include "Modules/Network/NetworkView.h"
+
 #include "Kits/NetKit/NetKitClock.h"
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
@@ -45,6 +47,9 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : Glo
 
 NetworkManager::~NetworkManager()
 {
+    for (auto* list : {&m_SynchronizedViews, &m_UnsynchronizedViews})
+        for (NetworkViewEntry* view : *list)
+            view->manager = nullptr;
     raknet_destroy_peer(m_Peer);
 }
 
@@ -164,9 +169,24 @@ void NetworkManager::RunSendPass()
     // A rate of 0 makes the interval endless.
     if (!(now > m_LastSendTime + 1.0 / m_Sendrate) || m_Players.empty())
         return;
-    // The views' state itself is written by the network view, which is not built yet: the
-    // pass only keeps its time, so the rate is kept from the first view on.
     m_LastSendTime = static_cast<float>(now);
+    SendViewStates();
+}
+
+void NetworkManager::SendViewStates()
+{
+    // A server sends every synchronised view to the players that see it, a client only the
+    // views it owns, to the server.
+    for (size_t i = 0; i < m_SynchronizedViews.size(); ++i)
+    {
+        NetworkView* view = m_SynchronizedViews[i]->view;
+        if (view == nullptr)
+            continue;
+        if (IsServer())
+            view->SendStateToAll();
+        else if (IsClient() && IsViewIDMine(view->GetViewID()))
+            view->SendState(m_ServerAddress, false);
+    }
 }
 
 void NetworkManager::LogUnhandled(uint8_t identifier) const
@@ -242,9 +262,8 @@ void NetworkManager::ProcessPacket(uint8_t identifier)
         break;
     case kStateUpdate:
     case kInitialState:
-        // The state of views is read by the network view, not built yet.
         m_BitStream.SetData(m_Packet->data, m_Packet->length);
-        FullLog(0, "State update from %s for a view this host does not synchronise", sender.ToString().c_str());
+        HandleStateUpdate(sender);
         break;
     case kClientInit:
         HandleClientInit();
@@ -285,6 +304,66 @@ void NetworkManager::Disconnect(uint32_t blockTimeMs, bool resetSecurity)
             view->initialStateSent.clear();
             view->owner = kUnassignedPeerAddress;
         }
+}
+
+void NetworkManager::HandleStateUpdate(const PeerAddress& sender)
+{
+    uint8_t identifier = 0;
+    double timestamp = -1.0;
+    m_BitStream.Read(identifier);
+    if (identifier == ID_TIMESTAMP)
+    {
+        uint64_t milliseconds = 0;
+        m_BitStream.Read(milliseconds);
+        m_BitStream.Read(identifier);
+        timestamp = static_cast<double>(milliseconds) / 1000.0;
+    }
+    NetworkViewID viewID;
+    viewID.Read(m_BitStream);
+    NetworkViewEntry* entry = ViewIDToNetworkView(viewID);
+    if (entry == nullptr)
+    {
+        ErrorLog(0, "Received state update for view id' %s' but the NetworkView doesn't exist",
+                 viewID.ToString().c_str());
+        return;
+    }
+    if (!IsReceivingEnabled(sender, entry->group))
+    {
+        // Checked first so that a flood of refused updates formats nothing.
+        if (m_DebugLevel >= 1)
+            InfoLog(entry->instanceID,
+                    "Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
+                    viewID.ToString().c_str(), entry->group);
+        return;
+    }
+    if (IsClient())
+    {
+        if (entry->owner != PeerAddress(0, 0) && entry->owner.IsAssigned())
+        {
+            ErrorLog(entry->instanceID,
+                     "State update for an object this players owns has been received. Packet was ignored.");
+            return;
+        }
+        const PeerAddress& server = m_UseProxy ? m_ProxyAddress : m_ServerAddress;
+        if (sender != server)
+        {
+            ErrorLog(entry->instanceID,
+                     "State update was received from someone else than the server. Packet was ignored. Sender was %s",
+                     sender.ToString().c_str());
+            return;
+        }
+    }
+    // A server takes a view's state only from the player the view's IDs belong to: anyone else
+    // could move what they do not own.
+    else if (IsServer() && GetViewIDOwner(viewID) != GetPlayerID(sender))
+    {
+        ErrorLog(entry->instanceID,
+                 "State update for view '%s' was received from %s, who does not own it. Packet was ignored.",
+                 viewID.ToString().c_str(), sender.ToString().c_str());
+        return;
+    }
+    if (entry->view != nullptr)
+        entry->view->ReceiveState(m_BitStream, timestamp, identifier);
 }
 
 void NetworkManager::ApplicationQuit()

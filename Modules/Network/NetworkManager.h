@@ -105,6 +105,10 @@ public:
     void HandleNewClient(const PeerAddress& proxiedAddress);
     void HandleClientInit();
     void HandleClientDisconnect(const PeerAddress& address);
+    // The state of the synchronised views, as the send pass sends it when its interval is up.
+    void SendViewStates();
+    // A 127 or 128 in m_BitStream, from the sender.
+    void HandleStateUpdate(const PeerAddress& sender);
 
     int32_t GetPlayerID(const PeerAddress& address) const;
     PeerAddress GetPlayerAddress(int32_t playerID) const;

@@ -112,10 +112,12 @@ void NetworkManager::AddView(NetworkViewEntry& view)
     auto& list = view.synchronized ? m_SynchronizedViews : m_UnsynchronizedViews;
     if (std::find(list.begin(), list.end(), &view) == list.end())
         list.push_back(&view);
+    view.manager = this;
 }
 
 void NetworkManager::RemoveView(NetworkViewEntry& view)
 {
     for (auto* list : {&m_SynchronizedViews, &m_UnsynchronizedViews})
         list->erase(std::remove(list->begin(), list->end(), &view), list->end());
+    view.manager = nullptr;
 }

@@ -21,7 +21,7 @@ void NetworkQuit()
 
 void InstallNetworkModule()
 {
-    AddClassCallbacksOfAll<NetworkManager>();
+    AddClassCallbacksOfAll<NetworkManager, NetworkView>();
     GetPlayerLoopHooks().networkUpdate = &NetworkFrame;
     GetPlayerStartupHooks().networkQuit = &NetworkQuit;
 }

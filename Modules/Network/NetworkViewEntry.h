@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+class NetworkManager;
+class NetworkView;
+
 // What the manager keeps of a network view: its ID, the host that owns it, its group and its
 // per-player bits (indexed by init index). A view registers its entry with the manager while
 // it is active; synchronised entries take part in the send pass.
@@ -20,4 +23,8 @@ struct NetworkViewEntry
     std::vector<bool> initialStateSent;
     std::vector<bool> inScope;
     int32_t instanceID = 0;
+    // The component the entry belongs to; null for an entry the manager's tests make alone.
+    NetworkView* view = nullptr;
+    // The manager the entry is registered with while it is.
+    NetworkManager* manager = nullptr;
 };

@@ -35,4 +35,13 @@ struct NetworkViewID
     bool Read(BitStream& stream);
     // "SceneID: %u Level Prefix: %u" or "AllocatedID: %u".
     std::string ToString() const;
+
+    // As a view stores it: the level prefix belongs to the running session, not the file.
+    static const char* GetTypeString() { return "NetworkViewID"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ID, "m_ID");
+        transfer.Transfer(m_Type, "m_Type");
+    }
 };

@@ -6,7 +6,5 @@
 // object-model class; the script runtime names the bare classes below its TextAsset. Each line
 // goes when its class gets a definition of its own.
 
-using NetworkView = BareClass<148>;
 using MasterServerInterface = BareClass<155>;
 using Tree = BareClass<193>;
-using NavMeshObstacle = BareClass<208>;

@@ -3,6 +3,7 @@
 // agents on game objects of their own, the manager stepped by hand.
 #include "Modules/Navigation/Core/dtNavMesh.h"
 #include "Modules/Navigation/Crowd/dtCrowdSim.h"
+#include "Modules/Navigation/Scene/NavMeshCarving.h"
 #include "Modules/Navigation/Scene/NavMeshManager.h"
 #include "Modules/Navigation/Scene/NavigationClasses.h"
 #include "Tools/NavMeshBuilder/NavMeshGrid.h"
@@ -81,9 +82,50 @@ public:
         const float* p = Member(agent).position;
         return Vector3f(p[0], p[1], p[2]);
     }
-    static Transform& TransformOf(NavMeshAgent& agent) { return *agent.GetGameObject()->GetTransform(); }
+    static Transform& TransformOf(Component& component) { return *component.GetGameObject()->GetTransform(); }
 
 private:
     std::vector<GameObject*> m_GameObjects;
     std::vector<Object*> m_Assets;
+};
+
+// A scene whose NavMeshSettings (in their global slot) name a mesh of the given set.
+class NavigationSceneWithSettingsTest : public NavigationSceneTest
+{
+public:
+    void TearDown() override
+    {
+        NavigationSceneTest::TearDown();
+        SetGlobalManager(kNavMeshSettingsSlot, nullptr);
+    }
+
+    // The scene's settings naming a mesh of the set, awakened.
+    void BindScene(const std::vector<uint8_t>& set)
+    {
+        m_Mesh = &MakeMesh(set);
+        m_Settings = &MakeObject<NavMeshSettings>();
+        SetGlobalManager(kNavMeshSettingsSlot, m_Settings);
+        m_Settings->SetNavMesh(PPtr<NavMesh>(m_Mesh));
+        m_Settings->Awaken(AwakeMode::CreatedFromCode);
+    }
+
+    // Half extents (radius, height, radius) with no renderer on the object.
+    NavMeshObstacle& MakeObstacle(const Vector3f& position, bool carve, float radius = 1.0f, float height = 1.0f,
+                                  float threshold = 0.0f)
+    {
+        GameObject& holder = MakeGameObject(position, false);
+        auto* obstacle = static_cast<NavMeshObstacle*>(AddComponentByName(holder, "NavMeshObstacle", nullptr));
+        obstacle->SetRadius(radius);
+        obstacle->SetHeight(height);
+        obstacle->SetMoveThreshold(threshold);
+        obstacle->SetCarving(carve);
+        holder.Activate();
+        obstacle->Awaken(AwakeMode::CreatedFromCode);
+        return *obstacle;
+    }
+
+    const dtMeshTile& Tile(int32_t slot) const { return *m_Mesh->GetTileStore()->tileAt(slot); }
+
+    NavMesh* m_Mesh = nullptr;
+    NavMeshSettings* m_Settings = nullptr;
 };

@@ -16,25 +16,10 @@ navbuilder::GridDescription Islands()
     return grid;
 }
 
-class OffMeshLinkTest : public NavigationSceneTest
+class OffMeshLinkTest : public NavigationSceneWithSettingsTest
 {
 public:
     void SetUp() override { BindScene(navbuilder::WriteGridSet(Islands())); }
-    void TearDown() override
-    {
-        NavigationSceneTest::TearDown();
-        SetGlobalManager(kNavMeshSettingsSlot, nullptr);
-    }
-
-    // The scene's settings naming a mesh of the set, awakened.
-    void BindScene(const std::vector<uint8_t>& set)
-    {
-        m_Mesh = &MakeMesh(set);
-        m_Settings = &MakeObject<NavMeshSettings>();
-        SetGlobalManager(kNavMeshSettingsSlot, m_Settings);
-        m_Settings->SetNavMesh(PPtr<NavMesh>(m_Mesh));
-        m_Settings->Awaken(AwakeMode::CreatedFromCode);
-    }
 
     Transform& MakeEnd(const Vector3f& position) { return *MakeGameObject(position).GetTransform(); }
 
@@ -50,9 +35,6 @@ public:
         link->Awaken(AwakeMode::CreatedFromCode);
         return *link;
     }
-
-    NavMesh* m_Mesh = nullptr;
-    NavMeshSettings* m_Settings = nullptr;
 };
 } // namespace
 
@@ -159,4 +141,51 @@ TEST_F(OffMeshLinkTest, AMemberCrossingALinkKeepsCrossingWhenTheLinkIsRebuilt)
     for (int i = 0; i < 100; ++i)
         Manager().Step(0.1f);
     EXPECT_GT(TransformOf(agent).GetPosition().x, 14.0f);
+}
+
+TEST_F(OffMeshLinkTest, AMemberCrossingALinkKeepsCrossingWhenCarvingRebuildsTheLinksTile)
+{
+    struct Case
+    {
+        const char* name;
+        bool baked;
+    };
+    for (const Case c : {Case{"run-time link", false}, Case{"baked connection", true}})
+    {
+        navbuilder::GridDescription islands = Islands();
+        std::vector<navbuilder::TileDescription> tiles = {navbuilder::GridTile(islands, 0, 0),
+                                                          navbuilder::GridTile(islands, 1, 0)};
+        if (c.baked)
+            tiles[0].connections.push_back({{4.0f, 0.0f, 4.0f}, {12.0f, 0.0f, 4.0f}, 0.5f, true, 0});
+        const dtNavMeshParams params = navbuilder::GridParams(islands);
+        BindScene(navbuilder::WriteNavMeshSet(params, {navbuilder::WriteTileBlob(tiles[0], params),
+                                                       navbuilder::WriteTileBlob(tiles[1], params)}));
+        OffMeshLink* link = c.baked ? nullptr : &MakeLink(Vector3f(4.0f, 0.0f, 4.0f), Vector3f(12.0f, 0.0f, 4.0f));
+        Manager().Step(0.1f);
+        NavMeshAgent& agent = MakeAgent(Vector3f(1.0f, 0.0f, 4.0f));
+        ASSERT_TRUE(agent.SetDestination(Vector3f(15.0f, 0.0f, 4.0f))) << c.name;
+        const dtOffMeshTraversal* crossing = Manager().GetCrowd()->traversal(agent.GetCrowdHandle());
+        for (int i = 0; i < 100 && crossing->link == 0; ++i)
+            Manager().Step(0.1f);
+        const PolyRef before = crossing->link;
+        ASSERT_NE(before, 0u) << c.name;
+        // A box carved into the start's tile, away from the link's ends: the tile comes back
+        // with a new salt, so the old reference names nothing any more.
+        NavMeshObstacle& box = MakeObstacle(Vector3f(2.0f, 0.0f, 1.0f), true, 0.5f, 1.0f);
+        Manager().Step(0.05f);
+        const dtNavMesh& store = *m_Mesh->GetTileStore();
+        const PolyRef after = c.baked ? store.bakedOffMeshLinkRef(0, 0) : link->GetDynamicLinkRef();
+        EXPECT_NE(Tile(0).header->polyCount, 32) << c.name;
+        EXPECT_NE(after, 0u) << c.name;
+        EXPECT_NE(after, before) << c.name;
+        EXPECT_FALSE(store.isValidPolyRef(before)) << c.name;
+        EXPECT_EQ(crossing->link, after) << c.name;
+        for (int i = 0; i < 100; ++i)
+            Manager().Step(0.1f);
+        EXPECT_GT(TransformOf(agent).GetPosition().x, 14.0f) << c.name;
+        agent.SetEnabled(false);
+        box.SetEnabled(false);
+        if (link != nullptr)
+            link->SetEnabled(false);
+    }
 }

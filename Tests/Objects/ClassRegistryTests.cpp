@@ -230,15 +230,15 @@ TEST(ClassRegistry, AnUnlistedIDTakenByAnotherNameIsRefusedNamingBoth)
 
 TEST(ClassRegistry, BareClassesBelowALibraryClassTakeItsLayout)
 {
-    // NavMeshObstacle stays bare until carving lands; it is a behaviour.
-    static_assert(std::is_base_of_v<Behaviour, NavMeshObstacle>);
+    // Tree stays bare until terrain trees land; it is a component.
+    static_assert(std::is_base_of_v<Component, Tree>);
     static_assert(std::is_base_of_v<TextAsset, Shader>);
     static_assert(std::is_base_of_v<TextAsset, CGProgram>);
-    Object* link = ClassRegistry::CreateObject(NavMeshObstacle::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
+    Object* link = ClassRegistry::CreateObject(Tree::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
     ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->GetClassID(), NavMeshObstacle::kClassID);
-    EXPECT_NE(dynamic_cast<Behaviour*>(link), nullptr);
-    EXPECT_EQ(ClassRegistry::FindClass(NavMeshObstacle::kClassID)->instanceSize, static_cast<int32_t>(sizeof(NavMeshObstacle)));
+    EXPECT_EQ(link->GetClassID(), Tree::kClassID);
+    EXPECT_NE(dynamic_cast<Component*>(link), nullptr);
+    EXPECT_EQ(ClassRegistry::FindClass(Tree::kClassID)->instanceSize, static_cast<int32_t>(sizeof(Tree)));
     DeleteObject(link);
 }
 

@@ -57,7 +57,7 @@ public:
         gameObjects.push_back(gameObject);
         gameObject->GetTransform()->SetPosition(position);
         if (listening)
-            AddComponentByName(*gameObject, "NetworkView", nullptr);
+            AddComponentByName(*gameObject, PhysicsMessageListener::kClassName, nullptr);
         return *static_cast<CharacterController*>(AddComponentByName(*gameObject, "CharacterController", nullptr));
     }
 

@@ -129,6 +129,7 @@
 #include "Game/Sample/SampleTerrainMaker.h"
 #include "Modules/Navigation/Scene/NavMeshAgent.h"
 #include "Modules/Navigation/Scene/NavMeshManager.h"
+#include "Modules/Navigation/Scene/NavMeshObstacle.h"
 #include "Modules/Navigation/Scene/OffMeshLink.h"
 #include "Modules/Terrain/TerrainData.h"
 #include "Runtime/Foundation/Log/FormatString.h"
@@ -3520,8 +3521,9 @@ TEST_F(SampleRun, TheTerrainMakersTerrainIsActiveAndItsColliderMeetsARayAtItsHei
 
 namespace
 {
-// Where each navigation agent stands when the scripts' Update begins, whether it is a member of
-// the crowd, and whether each off-mesh link has its run-time link.
+// Where each navigation agent and obstacle stands when the scripts' Update begins, whether the
+// agent is a member of the crowd and the obstacle carves, and whether each off-mesh link has its
+// run-time link.
 void TraceNavigation(PlayerLoopStep step)
 {
     NavMeshManager* manager = GetNavMeshManager();
@@ -3532,6 +3534,13 @@ void TraceNavigation(PlayerLoopStep step)
         const OffMeshLink* link = manager->GetOffMeshLink(i);
         ConsolePrintf("Off-mesh link %s built %d\n", link->GetGameObject()->GetName().c_str(),
                       link->GetDynamicLinkRef() != 0 ? 1 : 0);
+    }
+    for (size_t i = 0; i < manager->GetObstacleCount(); ++i)
+    {
+        NavMeshObstacle* obstacle = manager->GetObstacle(i);
+        const Vector3f at = obstacle->GetGameObject()->GetTransform()->GetPosition();
+        ConsolePrintf("Obstacle %s carving %d at %.4f %.4f %.4f\n", obstacle->GetGameObject()->GetName().c_str(),
+                      obstacle->CarvingIndex() != -1 ? 1 : 0, at.x, at.y, at.z);
     }
     for (size_t i = 0; i < manager->GetAgentCount(); ++i)
     {
@@ -3548,26 +3557,29 @@ struct AgentLine
     float x = 0.0f, y = 0.0f, z = 0.0f;
 };
 
-std::vector<AgentLine> WalkerLines(const std::vector<std::string>& lines)
+// The traced positions of one agent ("Agent Nav Walker crowd") or obstacle ("Obstacle Nav Door
+// carving"), frame by frame.
+std::vector<AgentLine> TracedLines(const std::vector<std::string>& lines, const std::string& what = "Agent Nav Walker crowd")
 {
-    std::vector<AgentLine> walker;
+    std::vector<AgentLine> traced;
+    const std::string format = what + " %d at %f %f %f";
     for (const std::string& line : lines)
     {
         AgentLine at;
-        if (std::sscanf(line.c_str(), "Agent Nav Walker crowd %d at %f %f %f", &at.crowd, &at.x, &at.y, &at.z) == 4)
-            walker.push_back(at);
+        if (std::sscanf(line.c_str(), format.c_str(), &at.crowd, &at.x, &at.y, &at.z) == 4)
+            traced.push_back(at);
     }
-    return walker;
+    return traced;
 }
 } // namespace
 
-TEST_F(SampleRun, TheNavWalkerWalksOverTheHillsToTheNavigationGoal)
+TEST_F(SampleRun, TheNavWalkerWalksOverTheHillsRoundTheSlidingDoorToTheNavigationGoal)
 {
     WriteWholeApplication();
     const float goal[3] = {1070.0f, -20.0f, 1120.0f};
     const std::vector<std::string> more = {"-frametime", "0.2", "-navgoal", "1070,-20,1120"};
     const std::vector<std::string> lines = Run(50, std::string(), &TraceNavigation, more);
-    const std::vector<AgentLine> walker = WalkerLines(lines);
+    const std::vector<AgentLine> walker = TracedLines(lines);
     ASSERT_GE(walker.size(), 40u);
     // The scene's off-mesh link joins its ends on the hills from the first frame on.
     EXPECT_NE(Find(lines, "Off-mesh link Nav Link built 1"), -1);
@@ -3588,12 +3600,33 @@ TEST_F(SampleRun, TheNavWalkerWalksOverTheHillsToTheNavigationGoal)
     const float ground =
         corner[1] + hills->GetHeightmap().GetInterpolatedHeight((last.x - corner[0]) / 256.0f, (last.z - corner[2]) / 256.0f);
     EXPECT_NEAR(last.y - 0.5f, ground, 0.05f);
-    // It went there by walking: no frame jumps further than its speed allows.
+    // It went there by walking: no frame jumps further than its speed allows, but for the few
+    // centimetres a hole the door cut where it stood moves it to the nearest ground.
     for (size_t i = 1; i < walker.size(); ++i)
-        EXPECT_LE(std::hypot(walker[i].x - walker[i - 1].x, walker[i].z - walker[i - 1].z), 6.0f * 0.2f + 1e-3f) << i;
+        EXPECT_LE(std::hypot(walker[i].x - walker[i - 1].x, walker[i].z - walker[i - 1].z), 6.0f * 0.2f + 0.05f) << i;
+
+    // The door (1 x 4 metres, its long side along z) slides along z across the straight way and
+    // carves itself out of the mesh as it goes; the walker never stands in it and leaves the
+    // straight way to go round it.
+    const std::vector<AgentLine> door = TracedLines(lines, "Obstacle Nav Door carving");
+    ASSERT_EQ(door.size(), walker.size());
+    EXPECT_EQ(door.front().crowd, 1);
+    EXPECT_GT(std::fabs(door[20].z - door.front().z), 5.0f);
+    float widest = 0.0f;
+    const float start[2] = {walker.front().x, walker.front().z};
+    const float way[2] = {goal[0] - start[0], goal[2] - start[1]};
+    const float wayLength = std::hypot(way[0], way[1]);
+    for (size_t i = 0; i < walker.size(); ++i)
+    {
+        EXPECT_FALSE(std::fabs(walker[i].x - door[i].x) < 0.95f && std::fabs(walker[i].z - door[i].z) < 2.0f) << i;
+        const float off = std::fabs(way[0] * (walker[i].z - start[1]) - way[1] * (walker[i].x - start[0])) / wayLength;
+        widest = std::max(widest, off);
+    }
+    // Over the hills alone it strays about 1.4 metres from the straight way.
+    EXPECT_GT(widest, 3.0f);
 
     // The same walk on every run.
-    const std::vector<AgentLine> again = WalkerLines(Run(50, std::string(), &TraceNavigation, more));
+    const std::vector<AgentLine> again = TracedLines(Run(50, std::string(), &TraceNavigation, more));
     ASSERT_EQ(again.size(), walker.size());
     for (size_t i = 0; i < walker.size(); ++i)
         EXPECT_TRUE(again[i].x == walker[i].x && again[i].y == walker[i].y && again[i].z == walker[i].z) << i;

@@ -1,15 +1,15 @@
 #pragma once
-// The tests' listener of "OnTerrainChanged": a NetworkView (a bare behaviour) component, whose
-// handler the tests register. Each notice goes to a list as (the listener's game object's
+// The tests' listener of "OnTerrainChanged": a FlareLayer component (a behaviour the terrain
+// never tells anything, and inert without a camera), whose handler the tests register. Each notice goes to a list as (the listener's game object's
 // instance ID, the flags), and to a hook when set.
-#include "Runtime/Objects/BareClasses.h"
+#include "Runtime/Camera/FlareLayer.h"
 
 #include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
 
-using TerrainListener = NetworkView;
+using TerrainListener = FlareLayer;
 
 std::vector<std::pair<int32_t, int32_t>>& HeardTerrainNotices();
 // Called with each notice after it is recorded; empty when not set.

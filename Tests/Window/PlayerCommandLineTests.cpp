@@ -259,6 +259,16 @@ TEST_F(PlayerCommandLine, PlayersServeAndJoinANetworkSessionOnLoopback)
         EXPECT_TRUE(WaitForLogText(client, "Network Reporter: OnConnectedToServer", kWaitMilliseconds))
             << TailOfFile(client, 30);
     EXPECT_NE(ReadText(firstLog).find("Network Reporter: OnDisconnectedFromServer 19"), std::string::npos);
+    // The reporter's object, moved by the server's script, follows on the client through its view:
+    // the initial state brings it to where the server has it, updates carry it on two units more.
+    const std::string followed = "Network Reporter: followed to ";
+    ASSERT_TRUE(WaitForLogText(secondLog, followed, kWaitMilliseconds)) << TailOfFile(secondLog, 30);
+    const std::string clientText = ReadText(secondLog);
+    const int start = std::atoi(clientText.c_str() + clientText.find(followed) + followed.size());
+    EXPECT_GT(start, 0);
+    EXPECT_TRUE(WaitForLogText(secondLog, followed + std::to_string(start + 2), kWaitMilliseconds))
+        << TailOfFile(secondLog, 30);
+    EXPECT_TRUE(WaitForLogText(serverLog, "Network Reporter: moved to " + std::to_string(start + 2), kWaitMilliseconds));
     EXPECT_NE(ReadText(serverLog).find("Network Reporter: OnServerInitialized 0"), std::string::npos);
     second.Kill();
     server.Kill();

@@ -1396,7 +1396,7 @@ int WriteFuzzSeeds(const std::string& folder)
               WriteLayoutFieldSeeds(folder) && WritePlanarJointSeeds(folder) && WritePhysicsComponentSeeds(folder) &&
               WriteLegacyParticleSeeds(folder) && WriteImageMeshSeeds(folder) &&
               WriteImageFieldSeeds(folder) && WriteTextFieldSeeds(folder) && WriteEventFieldSeeds(folder) &&
-              WriteControlFieldSeeds(folder) && WriteInputFieldSeeds(folder) && WriteNavMeshSetSeeds(folder) && WriteNavMeshReadSeeds(folder) &&
+              WriteControlFieldSeeds(folder) && WriteInputFieldSeeds(folder) && WriteNavMeshSetSeeds(folder) && WriteNavMeshReadSeeds(folder) && WriteNavMeshCarveSeeds(folder) &&
               WriteTerrainSeeds(folder);
     return written ? 0 : 1;
 }

@@ -215,3 +215,109 @@ bool WriteNavMeshReadSeeds(const std::string& folder)
                          settings.SetNavMesh(PPtr<NavMesh>(12345));
                      }));
 }
+
+namespace nav_mesh_seeds
+{
+struct SeedBox
+{
+    float centre[3];
+    float halfExtents[3];
+    float yaw;
+};
+
+std::vector<uint8_t> CarveSeed(const std::vector<SeedBox>& boxes, const std::vector<uint8_t>& set)
+{
+    std::vector<uint8_t> bytes(1, static_cast<uint8_t>(boxes.size()));
+    for (const SeedBox& box : boxes)
+    {
+        const float values[7] = {box.centre[0],      box.centre[1],      box.centre[2], box.halfExtents[0],
+                                 box.halfExtents[1], box.halfExtents[2], box.yaw};
+        const auto* raw = reinterpret_cast<const uint8_t*>(values);
+        bytes.insert(bytes.end(), raw, raw + sizeof(values));
+    }
+    bytes.insert(bytes.end(), set.begin(), set.end());
+    return bytes;
+}
+} // namespace nav_mesh_seeds
+
+bool WriteNavMeshCarveSeeds(const std::string& folder)
+{
+    using namespace nav_mesh_seeds;
+    const std::string seeds = folder + "/nav_mesh_carve/";
+    std::error_code error;
+    std::filesystem::create_directories(seeds, error);
+    const std::vector<uint8_t> grid = navbuilder::WriteGridSet(navbuilder::Grid(2, 2, 4, 8.0f));
+    navbuilder::GridDescription hillsGrid = navbuilder::Grid(2, 1, 4, 8.0f);
+    hillsGrid.heightAt = [](float x, float z) { return 0.3f * std::sin(x) + 0.2f * std::cos(z); };
+    const std::vector<uint8_t> hills = navbuilder::WriteGridSet(hillsGrid);
+    const float nan = std::nanf("");
+    const SeedBox middle{{4.0f, 0.0f, 4.0f}, {1.0f, 1.0f, 1.0f}, 0.0f};
+    struct Seed
+    {
+        const char* name;
+        std::vector<SeedBox> boxes;
+        std::vector<uint8_t> set;
+    };
+    std::vector<Seed> written = {
+        {"no_boxes", {}, grid},
+        {"box_in_a_tile", {middle}, grid},
+        {"boxes_across_borders", {{{8.0f, 0.0f, 8.0f}, {1.5f, 1.0f, 0.5f}, 0.0f}, {{7.0f, 0.0f, 3.0f}, {2.0f, 1.0f, 2.0f}, 0.3f}}, grid},
+        {"turned_box", {{{5.0f, 0.0f, 5.0f}, {2.0f, 1.0f, 0.5f}, 0.785f}}, grid},
+        {"flat_box", {{{4.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 0.0f}, 0.0f}}, grid},
+        {"box_over_everything", {{{8.0f, 0.0f, 8.0f}, {100.0f, 10.0f, 100.0f}, 0.0f}}, grid},
+        {"box_not_a_number", {{{nan, 0.0f, 4.0f}, {1.0f, nan, 1.0f}, nan}}, grid},
+        {"box_far_away", {{{1e30f, -1e30f, 1e30f}, {1e30f, 1e30f, 1e30f}, 1e30f}}, grid},
+        {"seven_boxes",
+         {{{1.0f, 0.0f, 1.0f}, {0.3f, 1.0f, 0.3f}, 0.0f},
+          {{3.0f, 0.0f, 1.5f}, {0.3f, 1.0f, 0.6f}, 0.2f},
+          {{5.0f, 0.0f, 2.0f}, {0.5f, 1.0f, 0.3f}, 0.4f},
+          {{7.0f, 0.0f, 2.5f}, {0.3f, 1.0f, 0.3f}, 0.6f},
+          {{9.0f, 0.0f, 3.0f}, {0.7f, 1.0f, 0.3f}, 0.8f},
+          {{11.0f, 0.0f, 3.5f}, {0.3f, 1.0f, 0.9f}, 1.0f},
+          {{13.0f, 0.0f, 4.0f}, {0.3f, 1.0f, 0.3f}, 1.2f}},
+         grid},
+        {"box_over_connections_and_layers", {{{2.0f, 0.0f, 3.0f}, {1.0f, 1.0f, 1.0f}, 0.1f}}, LinkedSet()},
+        {"box_over_provided_heights", {{{2.0f, 0.0f, 2.0f}, {0.5f, 1.0f, 0.5f}, 0.0f}}, ProviderSet()},
+        {"box_over_hills", {{{8.0f, 0.2f, 4.0f}, {1.0f, 1.0f, 2.0f}, 0.5f}}, hills},
+        {"box_then_cut_set", {middle}, std::vector<uint8_t>(grid.begin(), grid.begin() + static_cast<std::ptrdiff_t>(grid.size() / 2))},
+        {"box_alone", {middle}, {}},
+    };
+    // First tiles that pass the blob checks but are odd.
+    const FirstTile first = LocateFirstTile(grid);
+    const size_t tile = first.blob;
+    auto damaged = [&grid](const std::function<void(std::vector<uint8_t>&)>& apply) {
+        std::vector<uint8_t> bytes = grid;
+        apply(bytes);
+        return bytes;
+    };
+    const size_t poly0 = tile + first.layout.polys;
+    written.push_back({"bent_polygon", {middle}, damaged([&](std::vector<uint8_t>& b) {
+                           // The first polygon's first corner pulled into its middle.
+                           uint16_t corner = 0;
+                           std::memcpy(&corner, b.data() + poly0 + offsetof(dtTilePoly, verts), sizeof(corner));
+                           Poke<float>(b, tile + first.layout.verts + corner * 12u, 1.0f);
+                           Poke<float>(b, tile + first.layout.verts + corner * 12u + 8u, 1.0f);
+                       })});
+    written.push_back({"repeated_vertex", {{{1.0f, 0.0f, 1.0f}, {0.5f, 1.0f, 0.5f}, 0.0f}}, damaged([&](std::vector<uint8_t>& b) {
+                           uint16_t corner = 0;
+                           std::memcpy(&corner, b.data() + poly0 + offsetof(dtTilePoly, verts), sizeof(corner));
+                           Poke<uint16_t>(b, poly0 + offsetof(dtTilePoly, verts) + 2, corner);
+                       })});
+    written.push_back({"tile_without_width", {middle}, damaged([&](std::vector<uint8_t>& b) {
+                           Poke<float>(b, tile + offsetof(dtTileHeader, bmax), 0.0f);
+                       })});
+    written.push_back({"tile_bounds_not_a_number", {middle}, damaged([&](std::vector<uint8_t>& b) {
+                           Poke<float>(b, tile + offsetof(dtTileHeader, bmin) + 8, nan);
+                       })});
+    written.push_back({"agent_huge", {middle}, damaged([&](std::vector<uint8_t>& b) {
+                           Poke<float>(b, tile + offsetof(dtTileHeader, walkableRadius), 1e30f);
+                           Poke<float>(b, tile + offsetof(dtTileHeader, walkableHeight), -1e30f);
+                       })});
+    written.push_back({"area_and_flags_high", {middle}, damaged([&](std::vector<uint8_t>& b) {
+                           Poke<uint8_t>(b, poly0 + offsetof(dtTilePoly, areaAndType), uint8_t{31});
+                       })});
+    bool ok = true;
+    for (const Seed& seed : written)
+        ok = ok && WriteSeed(seeds + seed.name, CarveSeed(seed.boxes, seed.set));
+    return ok;
+}

@@ -5,6 +5,7 @@
 // tool (which writes them as seeds of the loading fuzz driver) and the benchmark.
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Objects/ClassTable.h"
+#include "Runtime/Objects/ClassType.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
@@ -60,6 +61,10 @@ struct GameObjectWithTransform
     }
 };
 
+// A network view as these files store it: its behaviour fields only, so that the files stay the
+// same whatever the loading side registers as class 148.
+using StoredNetworkView = BareClass<148>;
+
 inline std::vector<uint8_t> WriteObjects(std::initializer_list<std::pair<int32_t, Object*>> objects)
 {
     SerializedFileWriter writer;
@@ -72,7 +77,7 @@ inline std::vector<uint8_t> WriteObjects(std::initializer_list<std::pair<int32_t
 inline std::vector<uint8_t> WriteComponentNamingItselfAsGameObject()
 {
     GameObject gameObject(kMemBaseObject, ObjectCreationMode::Default);
-    NetworkView view(kMemBaseObject, ObjectCreationMode::Default);
+    StoredNetworkView view(kMemBaseObject, ObjectCreationMode::Default);
     gameObject.SetInstanceID(-3000);
     view.SetInstanceID(-3002);
     gameObject.SetPersistent(true);
@@ -88,7 +93,7 @@ inline std::vector<uint8_t> WriteComponentNamingItselfAsGameObject()
 inline std::vector<uint8_t> WriteGameObjectListingItselfAsComponent()
 {
     GameObjectWithTransform root(-3100, "Mirror");
-    NetworkView view(kMemBaseObject, ObjectCreationMode::Default);
+    StoredNetworkView view(kMemBaseObject, ObjectCreationMode::Default);
     view.SetInstanceID(-3110);
     view.SetPersistent(true);
     root.gameObject.AddComponentEntry(&view);

@@ -5,6 +5,7 @@
 // that is refused must leave the client's number alone.
 
 #include "Tools/Fuzz/FuzzEngineStart.h"
+#include "Tools/Fuzz/FuzzPacketFeed.h"
 
 #include "Kits/NetKit/BitStream.h"
 #include "Kits/NetKit/ConnectExchange.h"
@@ -25,16 +26,6 @@ void Ignore(const MessageDefinition&, const MessagePayload&, void*)
 {
 }
 
-void Feed(NetworkManager& manager, const PeerAddress& sender, const uint8_t* data, size_t size)
-{
-    std::vector<uint8_t> bytes(data, data + size);
-    RakPacket packet;
-    packet.systemAddress = sender;
-    packet.data = bytes.data();
-    packet.length = static_cast<uint32_t>(bytes.size());
-    packet.bitSize = packet.length * 8;
-    manager.HandlePacket(packet);
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -52,13 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    Feed(*s_Server, kServerAddress, data, size);
+    FeedPacket(*s_Server, kServerAddress, data, size);
     // Accepted by a server: the client now hears from it (its init request cannot go out).
     const uint8_t accepted = ID_CONNECTION_REQUEST_ACCEPTED;
-    Feed(*s_Client, kServerAddress, &accepted, 1);
+    FeedPacket(*s_Client, kServerAddress, &accepted, 1);
     const int32_t playerID = s_Client->GetOwnPlayerID();
-    Feed(*s_Client, kServerAddress, data, size);
-    Feed(*s_Client, PeerAddress(0x7F000001u, 1), data, size);
+    FeedPacket(*s_Client, kServerAddress, data, size);
+    FeedPacket(*s_Client, PeerAddress(0x7F000001u, 1), data, size);
     if (data[0] == NetworkManager::kClientInit && size < 1 + 5 * 4 && s_Client->GetOwnPlayerID() != playerID)
         __builtin_trap();
     s_Server->GetPeer()->DispatchRpcPacket(data, static_cast<uint32_t>(size), kServerAddress);

@@ -90,6 +90,25 @@ NavStatus ReadSetHeader(const uint8_t* data, int32_t dataSize, dtNavMeshSetHeade
     return kNavSuccess;
 }
 
+// The slot's section pointers into a blob that passed the checks.
+void PointTileSections(dtMeshTile& tile, uint8_t* data, int32_t dataSize)
+{
+    auto* header = reinterpret_cast<dtTileHeader*>(data);
+    NavTileLayout layout;
+    ComputeTileLayout(*header, layout);
+    tile.header = header;
+    tile.verts = reinterpret_cast<float*>(data + layout.verts);
+    tile.polys = reinterpret_cast<dtTilePoly*>(data + layout.polys);
+    tile.links = reinterpret_cast<dtPolyLink*>(data + layout.links);
+    tile.detailMeshes = reinterpret_cast<dtDetailSubMesh*>(data + layout.detailMeshes);
+    tile.detailVerts = reinterpret_cast<float*>(data + layout.detailVerts);
+    tile.detailTris = reinterpret_cast<dtDetailTri*>(data + layout.detailTris);
+    tile.bvTree = header->bvNodeCount > 0 ? reinterpret_cast<dtTileBoundsNode*>(data + layout.bvNodes) : nullptr;
+    tile.offMeshCons = reinterpret_cast<dtBakedOffMeshLink*>(data + layout.offMeshCons);
+    tile.data = data;
+    tile.dataSize = dataSize;
+}
+
 uint8_t* CopyBlob(const uint8_t* blob, int32_t size)
 {
     auto* copy = static_cast<uint8_t*>(NavAlloc(size > 0 ? static_cast<size_t>(size) : 1));
@@ -234,6 +253,30 @@ NavStatus dtNavMesh::initFromSet(const uint8_t* data, int32_t dataSize)
     return kNavSuccess;
 }
 
+NavStatus dtNavMesh::findSetEntry(const uint8_t* data, int32_t dataSize, int32_t index, const uint8_t** blob,
+                                  int32_t* blobSize)
+{
+    dtNavMeshSetHeader header;
+    const NavStatus read = ReadSetHeader(data, dataSize, header);
+    if (NavFailed(read))
+        return read;
+    if (index < 0 || index >= header.tileCount)
+        return kNavFailure;
+    SetEntryReader reader{data, dataSize};
+    dtNavMeshSetEntry entry{};
+    const uint8_t* found = nullptr;
+    for (int32_t i = 0; i <= index; ++i)
+    {
+        if (!reader.next(entry, found))
+            return kNavFailure | kNavInvalidParam;
+    }
+    if (entry.tileRef == 0 || entry.dataSize == 0)
+        return kNavFailure;
+    *blob = found;
+    *blobSize = entry.dataSize;
+    return kNavSuccess;
+}
+
 NavStatus dtNavMesh::restoreTileFromSet(const uint8_t* data, int32_t dataSize, int32_t slotIndex)
 {
     dtNavMeshSetHeader header;
@@ -242,25 +285,34 @@ NavStatus dtNavMesh::restoreTileFromSet(const uint8_t* data, int32_t dataSize, i
         return read;
     if (slotIndex >= 0 && slotIndex < m_slotCount && m_slots[slotIndex].header != nullptr)
         detachTile(tileRefOf(&m_slots[slotIndex]), nullptr, nullptr);
-    if (slotIndex < 0 || slotIndex >= header.tileCount)
+    if (slotIndex >= m_slotCount)
         return kNavFailure;
-    SetEntryReader reader{data, dataSize};
-    dtNavMeshSetEntry entry{};
     const uint8_t* blob = nullptr;
-    for (int32_t i = 0; i <= slotIndex; ++i)
-    {
-        if (!reader.next(entry, blob))
-            return kNavFailure | kNavInvalidParam;
-    }
-    if (entry.tileRef == 0 || entry.dataSize == 0)
-        return kNavFailure;
-    uint8_t* copy = CopyBlob(blob, entry.dataSize);
+    int32_t blobSize = 0;
+    const NavStatus found = findSetEntry(data, dataSize, slotIndex, &blob, &blobSize);
+    if (NavFailed(found))
+        return found;
+    uint8_t* copy = CopyBlob(blob, blobSize);
     if (copy == nullptr)
         return kNavFailure | kNavOutOfMemory;
-    const NavStatus attached = attachTile(copy, entry.dataSize, kNavTileFreeData, 0, nullptr);
+    // Asked for by slot, with the salt detaching gave it: a slot that was already empty need not
+    // be at the head of the free list, and the tile must not land in another slot.
+    const PolyRef wanted = encodePolyRef(m_slots[slotIndex].salt, static_cast<uint32_t>(slotIndex), 0);
+    const NavStatus attached = attachTile(copy, blobSize, kNavTileFreeData, wanted, nullptr);
     if (NavFailed(attached))
         NavFree(copy);
     return attached;
+}
+
+bool dtNavMesh::viewTileBlob(const uint8_t* data, int32_t dataSize, dtMeshTile& view)
+{
+    view = {};
+    if (NavFailed(ValidateTileBlob(data, dataSize)))
+        return false;
+    // Only read through the view: the sections of an attached tile are the same pointers.
+    auto* bytes = const_cast<uint8_t*>(data);
+    PointTileSections(view, bytes, dataSize);
+    return true;
 }
 
 NavStatus dtNavMesh::attachTile(uint8_t* data, int32_t dataSize, uint32_t flags, PolyRef wantedRef, PolyRef* outRef)
@@ -324,17 +376,7 @@ NavStatus dtNavMesh::attachAndLink(dtMeshTile* tile, uint8_t* data, int32_t data
     tile->next = bucket;
     bucket = tile;
 
-    NavTileLayout layout;
-    ComputeTileLayout(*header, layout);
-    tile->header = header;
-    tile->verts = reinterpret_cast<float*>(data + layout.verts);
-    tile->polys = reinterpret_cast<dtTilePoly*>(data + layout.polys);
-    tile->links = reinterpret_cast<dtPolyLink*>(data + layout.links);
-    tile->detailMeshes = reinterpret_cast<dtDetailSubMesh*>(data + layout.detailMeshes);
-    tile->detailVerts = reinterpret_cast<float*>(data + layout.detailVerts);
-    tile->detailTris = reinterpret_cast<dtDetailTri*>(data + layout.detailTris);
-    tile->bvTree = header->bvNodeCount > 0 ? reinterpret_cast<dtTileBoundsNode*>(data + layout.bvNodes) : nullptr;
-    tile->offMeshCons = reinterpret_cast<dtBakedOffMeshLink*>(data + layout.offMeshCons);
+    PointTileSections(*tile, data, dataSize);
 
     tile->linksFreeList = header->maxLinkCount > 0 ? 0 : kNavNullLink;
     for (int32_t i = 0; i < header->maxLinkCount; ++i)

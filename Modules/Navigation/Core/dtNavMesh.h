@@ -121,6 +121,13 @@ public:
     // Puts back entry slotIndex of a set (carving restores baked tiles so), into the slot freed
     // by detaching what that slot holds.
     NavStatus restoreTileFromSet(const uint8_t* data, int32_t dataSize, int32_t slotIndex);
+    // Where entry `index` of a set keeps its blob; a failure when the set or the entry is
+    // damaged or empty.
+    static NavStatus findSetEntry(const uint8_t* data, int32_t dataSize, int32_t index, const uint8_t** blob,
+                                  int32_t* blobSize);
+    // A tile's sections over a blob that passes the checks, not attached (no links, salt 0);
+    // false for a blob that does not.
+    static bool viewTileBlob(const uint8_t* data, int32_t dataSize, dtMeshTile& view);
 
     const dtMeshTile* tileAt(int32_t slotIndex) const;
     PolyRef tileRefOf(const dtMeshTile* tile) const;

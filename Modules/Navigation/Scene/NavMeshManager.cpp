@@ -5,6 +5,9 @@
 #include "Modules/Navigation/Core/dtNavMeshQuery.h"
 #include "Modules/Navigation/Crowd/dtCrowdSim.h"
 #include "Modules/Navigation/Scene/NavMeshAgent.h"
+#include "Modules/Navigation/Scene/NavMeshCarving.h"
+#include "Modules/Navigation/Scene/NavMeshObstacle.h"
+#include "Modules/Navigation/Scene/NavMeshSettings.h"
 #include "Modules/Navigation/Scene/OffMeshLink.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
@@ -32,7 +35,7 @@ void RunNavigationHook()
 }
 } // namespace
 
-NavMeshManager::NavMeshManager() : m_Profiler(NavNew<CrowdProfiler>())
+NavMeshManager::NavMeshManager() : m_Carving(NavNew<NavMeshCarving>()), m_Profiler(NavNew<CrowdProfiler>())
 {
 }
 
@@ -43,6 +46,12 @@ NavMeshManager::~NavMeshManager()
         agent->ManagerIndex() = -1;
     for (OffMeshLink* link : m_OffMeshLinks)
         link->ManagerIndex() = -1;
+    for (NavMeshObstacle* obstacle : m_Obstacles)
+        obstacle->ManagerIndex() = -1;
+    if (m_Carving != nullptr)
+        for (size_t i = 0; i < m_Carving->GetEntryCount(); ++i)
+            m_Carving->GetEntry(i).obstacle->CarvingIndex() = -1;
+    NavDelete(m_Carving);
     NavDelete(m_Profiler);
 }
 
@@ -73,6 +82,19 @@ void RemoveBySwap(DynamicArray<Component*>& list, int32_t& index)
 void NavMeshManager::UnregisterAgent(int32_t& index)
 {
     RemoveBySwap(m_Agents, index);
+}
+
+void NavMeshManager::RegisterObstacle(NavMeshObstacle& obstacle, int32_t& index)
+{
+    if (index != -1)
+        return;
+    index = static_cast<int32_t>(m_Obstacles.size());
+    m_Obstacles.push_back(&obstacle);
+}
+
+void NavMeshManager::UnregisterObstacle(int32_t& index)
+{
+    RemoveBySwap(m_Obstacles, index);
 }
 
 void NavMeshManager::RegisterOffMeshLink(OffMeshLink& link, int32_t& index)
@@ -117,6 +139,8 @@ void NavMeshManager::LoadNavMesh(const dtNavMesh* store, const dtHeightQuery* he
         return;
     }
     m_Store = store;
+    if (m_Carving != nullptr)
+        m_Carving->ForgetDirtyBounds();
     m_Crowd->setHeightQuery(heights);
     const dtVelocitySamplerParams best = *m_Crowd->avoidanceParams(0);
     for (int level = 1; level < kCrowdAvoidanceQualities; ++level)
@@ -131,6 +155,8 @@ void NavMeshManager::LoadNavMesh(const dtNavMesh* store, const dtHeightQuery* he
     // An index walk: a failing agent's warning must not change whom the loop visits.
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->OnNavMeshChanged();
+    for (size_t i = 0; i < m_Obstacles.size(); ++i)
+        m_Obstacles[i]->OnNavMeshChanged();
     for (OffMeshLink* link : m_OffMeshLinks)
         link->Invalidate();
 }
@@ -139,6 +165,8 @@ void NavMeshManager::UnloadNavMesh()
 {
     for (NavMeshAgent* agent : m_Agents)
         agent->RemoveFromCrowd();
+    for (NavMeshObstacle* obstacle : m_Obstacles)
+        obstacle->RemoveFromCrowd();
     // Their run-time links go with the store.
     for (OffMeshLink* link : m_OffMeshLinks)
         link->ForgetDynamicLink();
@@ -169,6 +197,7 @@ void NavMeshManager::Step(float dt)
         return;
     HandOutStartDestination();
     RecordAgentsOnOffMeshLinks();
+    UpdateCarving();
     UpdateOffMeshLinks();
     RestoreAgentsOnOffMeshLinks();
     // A frame without elapsed time moves nobody.
@@ -198,6 +227,22 @@ void NavMeshManager::RecordAgentsOnOffMeshLinks()
             continue;
         m_Crossings.push_back(crossing);
     }
+}
+
+void NavMeshManager::UpdateCarving()
+{
+    const NavMeshSettings* settings = GetNavMeshSettings();
+    NavMesh* mesh = settings != nullptr ? settings->GetResolvedNavMesh() : nullptr;
+    // Only the store the crowd walks on is carved.
+    if (mesh != nullptr && mesh->GetTileStore() != m_Store)
+        mesh = nullptr;
+    if (m_Carving == nullptr || !m_Carving->Update(mesh))
+        return;
+    mesh->GetTileStore()->clearDynamicOffMeshLinks();
+    for (OffMeshLink* link : m_OffMeshLinks)
+        link->Invalidate();
+    for (size_t i = 0; i < m_Agents.size(); ++i)
+        m_Agents[i]->OnNavMeshChanged();
 }
 
 void NavMeshManager::UpdateOffMeshLinks()

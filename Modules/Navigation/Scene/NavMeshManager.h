@@ -12,10 +12,12 @@ class dtHeightQuery;
 class dtNavMesh;
 class dtNavMeshQuery;
 class NavMeshAgent;
+class NavMeshCarving;
+class NavMeshObstacle;
 class OffMeshLink;
 
-// The one run-time owner of navigation: the enabled agents, and the crowd bound to the scene's
-// loaded tile store. It lives from engine start-up to shut-down, outliving scenes; the player
+// The one run-time owner of navigation: the enabled agents, obstacles and off-mesh links, the
+// carving state, and the crowd bound to the scene's loaded tile store. It lives from engine start-up to shut-down, outliving scenes; the player
 // loop's navigation hook runs its Update once a frame right before the scripts' Update.
 class NavMeshManager
 {
@@ -31,8 +33,8 @@ public:
 
     // The frame's step with the time manager's delta time.
     virtual void Update();
-    // One step of dt seconds: the off-mesh links' upkeep (also without time), then the crowd,
-    // every agent's state and every write-back.
+    // One step of dt seconds: carving and the off-mesh links' upkeep (also without time), then
+    // the crowd, every agent's state and every write-back.
     void Step(float dt);
 
     // Removal swaps the last agent into the freed place; each agent keeps its index (-1: none).
@@ -40,6 +42,13 @@ public:
     void UnregisterAgent(int32_t& index);
     size_t GetAgentCount() const { return m_Agents.size(); }
     NavMeshAgent* GetAgent(size_t index) const { return m_Agents[index]; }
+
+    void RegisterObstacle(NavMeshObstacle& obstacle, int32_t& index);
+    void UnregisterObstacle(int32_t& index);
+    size_t GetObstacleCount() const { return m_Obstacles.size(); }
+    NavMeshObstacle* GetObstacle(size_t index) const { return m_Obstacles[index]; }
+    // Made with the manager: obstacles may carve before the first mesh is loaded.
+    NavMeshCarving* GetCarving() const { return m_Carving; }
 
     void RegisterOffMeshLink(OffMeshLink& link, int32_t& index);
     void UnregisterOffMeshLink(int32_t& index);
@@ -72,12 +81,16 @@ private:
         uint32_t userId;
     };
     void RecordAgentsOnOffMeshLinks();
+    // Tiles carved or restored: run-time links are built again and agents placed on the new tiles.
+    void UpdateCarving();
     void UpdateOffMeshLinks();
     void RestoreAgentsOnOffMeshLinks();
     void HandOutStartDestination();
 
     DynamicArray<NavMeshAgent*> m_Agents{kMemNavigation};
+    DynamicArray<NavMeshObstacle*> m_Obstacles{kMemNavigation};
     DynamicArray<OffMeshLink*> m_OffMeshLinks{kMemNavigation};
+    NavMeshCarving* m_Carving = nullptr;
     // Kept between frames, so a frame allocates nothing once it has grown.
     DynamicArray<LinkCrossing> m_Crossings{kMemNavigation};
     dtCrowdSim* m_Crowd = nullptr;

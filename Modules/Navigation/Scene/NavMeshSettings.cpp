@@ -44,6 +44,11 @@ void NavMeshSettings::Awaken(AwakeMode mode)
     manager->UnloadNavMesh();
 }
 
+NavMesh* NavMeshSettings::GetResolvedNavMesh() const
+{
+    return ResolveNavMesh(m_NavMesh);
+}
+
 dtNavMesh* NavMeshSettings::GetTileStore() const
 {
     const NavMesh* mesh = ResolveNavMesh(m_NavMesh);

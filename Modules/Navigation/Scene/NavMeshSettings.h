@@ -40,6 +40,8 @@ public:
 
     PPtr<NavMesh> GetNavMesh() const { return m_NavMesh; }
     void SetNavMesh(PPtr<NavMesh> mesh) { m_NavMesh = mesh; }
+    // The resolved mesh, or null.
+    NavMesh* GetResolvedNavMesh() const;
     // The resolved mesh's store, or null.
     dtNavMesh* GetTileStore() const;
     // A baked connection's settings on the store; true only for exactly a success. Nothing

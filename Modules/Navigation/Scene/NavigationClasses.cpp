@@ -5,8 +5,7 @@
 
 void RegisterNavigationClasses()
 {
-    AddClassCallbacksOfAll<NavMeshLayers, NavMesh, NavMeshAgent, NavMeshSettings, OffMeshLink>();
-    ClassRegistration<BareClass<208>>::RegisterClassCallbacks();
+    AddClassCallbacksOfAll<NavMeshLayers, NavMesh, NavMeshAgent, NavMeshSettings, OffMeshLink, NavMeshObstacle>();
 }
 
 void InstallNavigationModule()

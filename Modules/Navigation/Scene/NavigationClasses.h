@@ -3,11 +3,12 @@
 #include "Modules/Navigation/Scene/NavMesh.h"
 #include "Modules/Navigation/Scene/NavMeshAgent.h"
 #include "Modules/Navigation/Scene/NavMeshLayers.h"
+#include "Modules/Navigation/Scene/NavMeshObstacle.h"
 #include "Modules/Navigation/Scene/NavMeshSettings.h"
 #include "Modules/Navigation/Scene/OffMeshLink.h"
 #include "Runtime/Objects/ClassType.h"
 
-// The navigation module's classes; the obstacle is still bare.
+// The navigation module's classes.
 
 template <>
 struct ClassType<NavMeshLayers::kClassID>
@@ -37,6 +38,12 @@ template <>
 struct ClassType<OffMeshLink::kClassID>
 {
     using type = OffMeshLink;
+};
+
+template <>
+struct ClassType<NavMeshObstacle::kClassID>
+{
+    using type = NavMeshObstacle;
 };
 
 // Fills the module's place in the engine's module table with its class registration.
