@@ -277,7 +277,8 @@ TEST_F(ScriptedGameRun, TouchesPlayASavedGemLevelThroughItsAnimationsToTheWonSwe
 {
     System::SetRandomSeedSource(&FixedSeed);
     const std::string script = "wait scene Start within 600\n"
-                               "3 tap UI Root/Play Button\n"
+                               "wait object UI Root/StartPanel(Clone)/Play Button within 600\n"
+                               "1 tap UI Root/StartPanel(Clone)/Play Button\n"
                                "wait scene Reversi-NewUI within 2500\n"
                                "40 touch 0 down " + SquareAt(0, 2) + "\n"
                                "41 touch 0 up\n"
@@ -287,7 +288,7 @@ TEST_F(ScriptedGameRun, TouchesPlayASavedGemLevelThroughItsAnimationsToTheWonSwe
              ReversiSceneRunTests::Application());
     System::SetRandomSeedSource(nullptr);
     EXPECT_FALSE(AnyLineHolds(lines, "-input:"));
-    const int scene = FrameOf(lines, "Reversi-NewUI");
+    const int scene = FrameOfScene(lines, "Reversi-NewUI");
     ASSERT_GT(scene, 0);
     // The gem is made in the frame the touch begins and is gone 1.75 s (28 frames) later.
     const auto frameAfter = [&](const std::string& prefix) {
