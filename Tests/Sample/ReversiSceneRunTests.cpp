@@ -1144,7 +1144,7 @@ std::array<int, 3> PixelOf(const std::vector<uint8_t>& rgba, int width, int x, i
     return {pixel[0], pixel[1], pixel[2]};
 }
 
-constexpr int kFrameRunFrames = 300;
+constexpr int kFrameRunFrames = 400;
 } // namespace
 
 // A level's start on a tile of level 4 (tile state 5, the lilac land) and a level won, each in English, French

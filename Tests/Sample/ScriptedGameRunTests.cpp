@@ -182,12 +182,14 @@ TEST_F(ScriptedGameRun, TheScriptTapsThePlayButtonByItsPathAndReachesTheReversiS
                                "1 tap UI Root/StartPanel(Clone)/Play Button\n"
                                "wait scene Reversi-NewUI within 2500\n"
                                "2 quit\n";
-    // Game time at its own pace, and pinned to a hundredth of a second a frame: the splash, the
-    // loading scene's spinner and the level load take other numbers of frames, the script the
-    // same lines.
-    for (const std::vector<std::string>& pace : {std::vector<std::string>{}, std::vector<std::string>{"-frametime", "0.01"}})
+    // Game time pinned to a device's 25 frames a second and to a hundredth of a second a frame:
+    // the splash, the loading scene's spinner and the level load take other numbers of frames,
+    // the script the same lines. (At the headless player's own pace a frame is a few
+    // milliseconds, and the splash, which counts its 0.8 s down by one frame's time every 0.05 s,
+    // would stand for thousands of frames.)
+    for (const std::vector<std::string>& pace : {std::vector<std::string>{"-frametime", "0.04"}, std::vector<std::string>{"-frametime", "0.01"}})
     {
-        const std::vector<std::string> lines = Play("play" + std::to_string(pace.size()), script, 0, pace);
+        const std::vector<std::string> lines = Play("play" + pace[1], script, 0, pace);
         const int start = FrameOfScene(lines, "Start");
         const int reversi = FrameOfScene(lines, "Reversi-NewUI");
         ASSERT_GE(start, 1);
