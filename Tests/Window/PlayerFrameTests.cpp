@@ -57,9 +57,10 @@ constexpr int kFrames = 6;
 // canvas's batch of white elements; the checker, the mask, its child, the mask's closing quad and
 // the nested canvas's quad draw apart); the burst's twelve particles join the particles' batch.
 // The terrain's hills, far enough for coarse patches at 200 rows, add three draws of one splat
-// pass (1962 triangles, their strips' joining triangles counted).
-constexpr int kSampleSceneDrawCalls = 71;
-constexpr int kSampleSceneTriangles = 4336;
+// pass (1962 triangles, their strips' joining triangles counted); the sliding door on them one
+// cube (12 triangles).
+constexpr int kSampleSceneDrawCalls = 72;
+constexpr int kSampleSceneTriangles = 4348;
 
 struct Image
 {
