@@ -29,9 +29,11 @@ namespace
 constexpr int kMostFrames = 3000;
 constexpr const char* kFolderVariable = "KESTO_STORY_RUN_FOLDER";
 
-// Where the run goes from the start scene, and the progress it carries there.
+// Where the run goes from the start scene, and the progress it carries there; with `ByTaps` the
+// script's own taps on the start panel lead on.
 enum class Destination
 {
+    ByTaps,
     Story,
     FinalChapter,
     Help,
@@ -76,6 +78,7 @@ void Observe(PlayerLoopStep step)
     g_Sent = true;
     switch (g_Destination)
     {
+    case Destination::ByTaps: break;
     case Destination::Story: game->GoToStory(); break;
     case Destination::FinalChapter:
         FinishTheWorld(game);
@@ -169,11 +172,17 @@ TEST_F(StoryRun, ANewPlayerReadsChapterOnePageByPageThenReachesTheWorldMap)
     Play("chapter1-frame", Destination::Story, "wait scene Intro within 600\n10 quit\n", frame);
     ExpectGolden(frame, "story_chapter1.png", kContinueX, kContinueY);
 
-    std::string script = "wait scene Intro within 600\n";
+    // From the start panel's play button, through the loading scene, to the story.
+    std::string script = "wait scene Start within 600\n"
+                         "wait object UI Root/StartPanel(Clone)/Card/Play Game Button within 1500\n"
+                         "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n"
+                         "wait scene Intro within 600\n";
     for (int page = 1; page <= 5; ++page)
         script += std::to_string(page * 6) + " tap UI Root/StoryPanel/Continue\n";
     script += "wait scene World within 600\n2 quit\n";
-    const std::vector<std::string> lines = Play("chapter1", Destination::Story, script);
+    const std::vector<std::string> lines = Play("chapter1", Destination::ByTaps, script);
+    EXPECT_GT(FrameOfScene(lines, "LoadScene"), FrameOfScene(lines, "Start"));
+    EXPECT_GT(FrameOfScene(lines, "Intro"), FrameOfScene(lines, "LoadScene"));
     EXPECT_GT(FrameOfScene(lines, "World"), FrameOfScene(lines, "Intro"));
     EXPECT_TRUE(AnyLineHolds(lines, "1showing panel 1///But tending so many Quibs alone"));
     EXPECT_TRUE(AnyLineHolds(lines, "1showing panel 4///Will you help her"));
