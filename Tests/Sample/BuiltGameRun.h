@@ -5,7 +5,11 @@
 // engine does not start, 3 when an asked-for frame (-png) cannot be saved, 4 when the input
 // script (-input) could not be followed.
 #include "Runtime/Player/PlayerLoop.h"
+#include "Tests/Support/TemporaryDirectory.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +45,31 @@ struct InProcessPlayerRun
 // children it forks, which find their parent's folder through `variable`: built below `folder`
 // and the variable set when it is not set yet. Empty when the build fails.
 std::string BuiltGameForRuns(const char* variable, const std::string& folder);
+
+// A test suite whose runs share the game built once for the process (BuiltGameForRuns), found
+// by the run children through the environment variable `kVariable`.
+template <const char* kVariable>
+class BuiltGameSuite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Folder = new TemporaryDirectory();
+        s_Application = BuiltGameForRuns(kVariable, s_Folder->Path());
+        ASSERT_FALSE(s_Application.empty()) << "the content builder could not build the game";
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+
+    static void TearDownTestSuite()
+    {
+        unsetenv(kVariable);
+        delete s_Folder;
+        s_Folder = nullptr;
+    }
+
+    static inline TemporaryDirectory* s_Folder = nullptr;
+    static inline std::string s_Application;
+};
 // The frame a run's observer says a scene was first seen in ("Scene <name> from frame <n>"), or -1.
 int FrameOfScene(const std::vector<std::string>& lines, const std::string& scene);
 // The save file a run with its own user data wrote, whole; empty when there is none.

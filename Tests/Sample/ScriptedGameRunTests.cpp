@@ -30,7 +30,7 @@ namespace
 {
 // The run ends through the script's "quit"; this only bounds a run that would not.
 constexpr int kMostFrames = 3000;
-constexpr const char* kFolderVariable = "KESTO_SCRIPTED_RUN_FOLDER";
+constexpr char kFolderVariable[] = "KESTO_SCRIPTED_RUN_FOLDER";
 
 int g_Frame = 0;
 std::string g_Scene;
@@ -115,24 +115,9 @@ void Observe(PlayerLoopStep step)
 
 // The game's folder, built once per process by the content builder; the runs' children find
 // their parent's folder through the environment.
-class ScriptedGameRun : public ::testing::Test
+class ScriptedGameRun : public BuiltGameSuite<kFolderVariable>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_Folder = new TemporaryDirectory();
-        s_Application = BuiltGameForRuns(kFolderVariable, s_Folder->Path());
-        ASSERT_FALSE(s_Application.empty()) << "the content builder could not build the game";
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-    }
-
-    static void TearDownTestSuite()
-    {
-        unsetenv(kFolderVariable);
-        delete s_Folder;
-        s_Folder = nullptr;
-    }
-
     // The run's console, its exit status checked.
     // With a save, the run starts from it, on the application given (the game's by default).
     std::vector<std::string> Play(const std::string& name, const std::string& script, int status,
@@ -151,12 +136,8 @@ protected:
         return lines;
     }
 
-    static TemporaryDirectory* s_Folder;
-    static std::string s_Application;
 };
 
-TemporaryDirectory* ScriptedGameRun::s_Folder = nullptr;
-std::string ScriptedGameRun::s_Application;
 
 // Where a square of the board stands on the 750 x 1334 screen, in the script's pixels from the
 // bottom left: the camera shows 7.4 units above and below the board's middle (row 3.9, column

@@ -27,7 +27,7 @@ namespace StoryRunTests
 namespace
 {
 constexpr int kMostFrames = 3000;
-constexpr const char* kFolderVariable = "KESTO_STORY_RUN_FOLDER";
+constexpr char kFolderVariable[] = "KESTO_STORY_RUN_FOLDER";
 
 // Where the run goes from the start scene, and the progress it carries there; with `ByTaps` the
 // script's own taps on the start panel lead on.
@@ -102,24 +102,9 @@ void Observe(PlayerLoopStep step)
     RunPlayerInThisProcess(arguments, console, InProcessPlayerRun{&Observe, true, nullptr, nullptr});
 }
 
-class StoryRun : public ::testing::Test
+class StoryRun : public BuiltGameSuite<kFolderVariable>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_Folder = new TemporaryDirectory();
-        s_Application = BuiltGameForRuns(kFolderVariable, s_Folder->Path());
-        ASSERT_FALSE(s_Application.empty()) << "the content builder could not build the game";
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-    }
-
-    static void TearDownTestSuite()
-    {
-        unsetenv(kFolderVariable);
-        delete s_Folder;
-        s_Folder = nullptr;
-    }
-
     // The run's console, its exit status checked; the last frame in `frameFile` when one is named.
     std::vector<std::string> Play(const std::string& name, Destination destination, const std::string& script,
                                   const std::string& frameFile = {})
@@ -149,8 +134,6 @@ protected:
     }
 
     std::string m_Console;
-    static TemporaryDirectory* s_Folder;
-    static std::string s_Application;
 };
 
 // The continue button's corner on the 750 x 1334 screen: the story panel, 637.5 wide, moved right
@@ -162,8 +145,6 @@ constexpr int kContinueY = 1060 + (1334 - 1060 - 100) * 2 / 5;
 constexpr int kForwardX = 510;
 constexpr int kForwardY = 1170;
 
-TemporaryDirectory* StoryRun::s_Folder = nullptr;
-std::string StoryRun::s_Application;
 } // namespace
 
 TEST_F(StoryRun, ANewPlayerReadsChapterOnePageByPageThenReachesTheWorldMap)
