@@ -1219,7 +1219,10 @@ void LookAtLoadedScene(PlayerLoopStep step)
     const std::string level = Game::GameUtf8(KestoEngine::Application::get_loadedLevelName());
     Game::GameManager* game = Game::GameManager::instance;
     Game::CelManager* client = Game::CelManager::instance;
-    if (!g_SceneSent && level == "Start" && game != nullptr && client != nullptr && client->logged_in)
+    // Once the start panel is up: the scenes' words share one dynamic font texture, so the glyphs
+    // the start screen asked for first must be the same on every run.
+    if (!g_SceneSent && level == "Start" && game != nullptr && client != nullptr && client->logged_in &&
+        KestoEngine::GameObject::Find(Game::GameText("UI Root/StartPanel(Clone)")) != nullptr)
     {
         g_SceneSent = true;
         game->LOCALISATION_ENABLED = true;
