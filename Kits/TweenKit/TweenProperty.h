@@ -6,9 +6,8 @@
 #include <string_view>
 
 // The properties a tween can drive, by name. The kit registers the transform's "position" and
-// "scale" and the renderer's material colour "_Color" (all reached through the scripting API it
-// stands on); a library above the kit registers its own (the GUI kit a control's "Opacity"), so
-// the kit depends on none of them.
+// "scale"; the library that owns a property registers it (renderers the material colour
+// "_Color", the GUI kit a control's "Opacity"), so the kit depends on none of them.
 namespace Kits
 {
 struct TweenValue

@@ -36,14 +36,6 @@ void CallbackArray::Invoke()
     }
 }
 
-bool CallbackArray::HasCallbacks() const
-{
-    for (const GlobalCallback callback : m_Slots)
-        if (callback != nullptr)
-            return true;
-    return false;
-}
-
 GlobalCallbacks& GetGlobalCallbacks()
 {
     return g_GlobalCallbacks;

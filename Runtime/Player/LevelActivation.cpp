@@ -231,6 +231,8 @@ void ActivateLoadedLevel(int32_t levelIndex, const std::string& levelPath, LoadA
 {
     const LevelLoadingHooks& hooks = GetLevelLoadingHooks();
     RunLevelLoadingHook(hooks.hideOnScreenKeyboard);
+    if (IAudio* audio = GetIAudio())
+        audio->PauseVideoTextures();
 
     LoadedLevelState& state = GetLoadedLevelState();
     std::set<int32_t> keep;
@@ -258,7 +260,7 @@ void ActivateLoadedLevel(int32_t levelIndex, const std::string& levelPath, LoadA
         }
     }
 
-    GetLevelLoadingHooks().levelWillChange.Invoke();
+    RunLevelLoadingHook(hooks.levelWillChange);
     DestroyPreviousSceneObjects();
 
     for (Object* object : flagged)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Runtime/Gfx/GfxDeviceCreation.h"
-#include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Text/TextGeneratorCache.h"
 
 #include <cstdint>
@@ -28,10 +27,7 @@ struct LevelLoadingHooks
     // Level activation.
     void (*hideOnScreenKeyboard)() = nullptr;
     void (*resetPlatformInput)() = nullptr;
-    // The listeners told that the level changes, once the survivors are marked and before the
-    // previous scene goes: the audio module pauses its video textures, the particle systems
-    // restart their ray-cast countdowns.
-    CallbackArray levelWillChange;
+    void (*levelWillChange)() = nullptr;
     void (*unloadUnusedAssets)() = nullptr;
     void (*clearTextGenerationCache)() = &ClearTextGeneratorCache;
     void (*releaseUnusedTempBuffers)() = nullptr;
