@@ -39,6 +39,8 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : Glo
     m_Peer->RegisterRpc("__RPCReceiveViewIDBatch", &NetworkManager::ReceiveViewIDBatch, this);
     m_Peer->RegisterRpc("__RPCRequestViewIDBatch", &NetworkManager::RequestViewIDBatch, this);
     m_Peer->RegisterRpc("__RPCNetworkDestroy", &NetworkManager::UnhandledEngineRpc, this);
+    for (const std::string& name : NetworkView::GetRegisteredRPCNames())
+        RegisterRPC(name.c_str(), &NetworkView::ReceiveRPC);
     m_Peer->SetPeriodicPing(true);
     m_MinimumAllocatableViewIDs = ViewIDAllocator::kDefaultMinimumAvailable;
     Disconnect(0, true);
@@ -265,6 +267,9 @@ void NetworkManager::ProcessPacket(uint8_t identifier)
         m_BitStream.SetData(m_Packet->data, m_Packet->length);
         HandleStateUpdate(sender);
         break;
+    case kRemoveRPCs:
+        HandleRemoveRPCs(sender);
+        break;
     case kClientInit:
         HandleClientInit();
         break;
@@ -298,6 +303,7 @@ void NetworkManager::Disconnect(uint32_t blockTimeMs, bool resetSecurity)
     m_HighestPlayerID = 0;
     m_LastSendTime = -1.0f;
     m_UsedInitIndices.clear();
+    m_RPCBuffer.clear();
     for (auto* list : {&m_SynchronizedViews, &m_UnsynchronizedViews})
         for (NetworkViewEntry* view : *list)
         {

@@ -42,6 +42,18 @@ struct NetworkAssetGUID
     }
 };
 
+// A remote call the server keeps for players that join later, in arrival order.
+struct BufferedRPC
+{
+    std::string name;
+    int32_t playerID = -1;
+    NetworkViewID viewID;
+    int32_t group = 0;
+    // The whole parameter block, as it arrived.
+    std::vector<uint8_t> parameters;
+    uint32_t parameterBits = 0;
+};
+
 // The legacy multiplayer layer's global manager (slot 13): it owns the kit's peer, knows
 // whether this host serves or is a client, keeps the table of connected players, reads every
 // incoming packet once a frame and hands it to the part that handles it, and numbers view IDs.
@@ -109,6 +121,27 @@ public:
     void SendViewStates();
     // A 127 or 128 in m_BitStream, from the sender.
     void HandleStateUpdate(const PeerAddress& sender);
+
+    // Remote calls. A name is known to the kit's peer from here on (and to every manager made
+    // later, for the names scripts registered).
+    void RegisterRPC(const char* name, RpcHandler handler);
+    // To every connected player but the excepted address whose send mask has the group.
+    void BroadcastRPC(const char* name, const BitStream& parameters, PacketPriority priority,
+                      const PeerAddress& except, uint64_t timestamp, int32_t group);
+    // What a server does with a call it received besides running it: passing it on to the
+    // others (targets 1 and 2) and keeping it (buffered bit).
+    void RelayRPC(const char* name, int32_t mode, const NetworkViewID& viewID, int32_t group, uint64_t timestamp,
+                  const PeerAddress& sender, const BitStream& parameters);
+    void RelayRPCToTarget(const char* name, const BitStream& parameters, int32_t playerID);
+    void AddRPCToBuffer(const char* name, int32_t playerID, const NetworkViewID& viewID, int32_t group,
+                        const BitStream& parameters);
+    void SendBufferedRPCs(const NetworkPlayerRecord& record);
+    // On a client a request to the server (130); on a server the buffered calls of the groups in
+    // the mask, of that view (zero ID: any) and player (-1: any), are dropped.
+    void RemoveRPCs(int32_t playerID, const NetworkViewID& viewID, uint32_t groupMask);
+    // A 130 in m_Packet, from the sender.
+    void HandleRemoveRPCs(const PeerAddress& sender);
+    const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
 
     int32_t GetPlayerID(const PeerAddress& address) const;
     PeerAddress GetPlayerAddress(int32_t playerID) const;
@@ -212,6 +245,7 @@ private:
     PeerAddress m_ProxyAddress{0, 10746};
     std::string m_ProxyPassword;
     int32_t m_MaxConnections = 0;
+    std::vector<BufferedRPC> m_RPCBuffer;
     MessageObserver m_MessageObserver = nullptr;
     void* m_MessageObserverUser = nullptr;
 };

@@ -107,7 +107,7 @@ NetworkManager* NetworkView::Manager() const
 
 void NetworkView::RegisterClassCallbacks()
 {
-    ClassRegistration<NetworkView>::RegisterClassCallbacks();
+    ClassRegistration<NetworkView>::RegisterClassCallbacks(&NetworkView::InitializeClass);
 }
 
 KESTO_IMPLEMENT_OBJECT_TRANSFERS(NetworkView)

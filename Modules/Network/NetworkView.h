@@ -6,11 +6,13 @@
 
 #include "Kits/NetKit/BitStream.h"
 #include "Kits/NetKit/MessageIdentifiers.h"
+#include "Kits/NetKit/RakPeer.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class StatePacker;
@@ -52,6 +54,20 @@ public:
     }
 
     static void RegisterClassCallbacks();
+    // Hands the script layer RegisterRPCName for the names of the scripts' RPC methods.
+    static void InitializeClass();
+
+    // Remote calls. A script method name becomes a call every manager's peer knows.
+    static void RegisterRPCName(const char* name);
+    static const std::vector<std::string>& GetRegisteredRPCNames();
+    // The kit's handler of every script call: reads the block's header, passes a call for a
+    // chosen player on, else relays and runs it on this view's game object.
+    static void ReceiveRPC(const RpcCall& call);
+    // Sends a call of the script method `name` of this view's game object. The mode's low bits
+    // pick the target (0 the server, 1 all others, 2 all, 3 the player `targetPlayer`), 4 has
+    // the server keep it for later players; `arguments` holds the values as the method's
+    // declared parameters read them. False when nothing could be sent.
+    bool RPC(const char* name, int32_t mode, const BitStream& arguments, int32_t targetPlayer = -1);
 
     // Initial state to players that never had it, updates to the others: broadcast sends to
     // every player but the target, else to the target alone.
@@ -80,9 +96,10 @@ public:
     bool HasReceivedInitialState() const { return m_InitialStateReceived; }
     NetworkViewEntry& GetEntry() { return m_Entry; }
 
-private:
     // The manager the view is registered with, else the player's.
     NetworkManager* Manager() const;
+
+private:
     // Packs (or unpacks, as the packer reads) the observed component; false when its kind is
     // not one the engine synchronises.
     bool SerializeObserved(StatePacker& packer, Component& observed);
