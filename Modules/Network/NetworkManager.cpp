@@ -444,6 +444,15 @@ bool NetworkManager::IsReceivingEnabled(const PeerAddress& address, int32_t grou
     return record != nullptr && group >= 0 && group < 32 && (record->receiveGroupMask >> group & 1) != 0;
 }
 
+void NetworkManager::SetReceivingEnabled(int32_t playerID, int32_t group, bool enabled)
+{
+    if (group < 0 || group >= 32)
+        return;
+    for (NetworkPlayerRecord& record : m_Players)
+        if (record.playerID == playerID)
+            record.receiveGroupMask = enabled ? record.receiveGroupMask | 1 << group : record.receiveGroupMask & ~(1 << group);
+}
+
 bool NetworkManager::IsSendingEnabled(const PeerAddress& address, int32_t group) const
 {
     const NetworkPlayerRecord* record = const_cast<NetworkManager*>(this)->FindPlayerRecord(address);

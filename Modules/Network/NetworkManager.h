@@ -148,6 +148,8 @@ public:
     NetworkPlayerRecord* FindPlayerRecord(const PeerAddress& address);
     bool IsReceivingEnabled(const PeerAddress& address, int32_t group) const;
     bool IsSendingEnabled(const PeerAddress& address, int32_t group) const;
+    // Whether this host takes the player's messages of that group (0 to 31).
+    void SetReceivingEnabled(int32_t playerID, int32_t group, bool enabled);
     int32_t AllocateInitIndex();
     const std::vector<NetworkPlayerRecord>& GetPlayers() const { return m_Players; }
     const std::vector<bool>& GetUsedInitIndices() const { return m_UsedInitIndices; }
