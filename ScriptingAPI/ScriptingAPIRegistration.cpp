@@ -87,6 +87,7 @@
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/GeometryUtility.h"
 #include "ScriptingAPI/Graphics/BoneWeight.h"
+#include "ScriptingAPI/Network/BitStream.h"
 #include "ScriptingAPI/Network/NetworkMessageInfo.h"
 #include "ScriptingAPI/Network/NetworkPlayer.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
@@ -151,6 +152,7 @@ void RegisterScriptingAPI()
                        &LinkBoneWeightClasses,
                        &LinkNetworkPlayerClasses,
                        &LinkNetworkMessageInfoClasses,
+                       &LinkBitStreamClasses,
                        &LinkCameraClasses,
                        &LinkLightClasses,
                        &LinkRendererClasses,

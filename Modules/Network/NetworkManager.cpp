@@ -369,7 +369,7 @@ void NetworkManager::HandleStateUpdate(const PeerAddress& sender)
         return;
     }
     if (entry->view != nullptr)
-        entry->view->ReceiveState(m_BitStream, timestamp, identifier);
+        entry->view->ReceiveState(m_BitStream, timestamp, identifier, GetPlayerID(sender));
 }
 
 void NetworkManager::ApplicationQuit()

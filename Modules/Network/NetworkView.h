@@ -18,8 +18,8 @@
 class StatePacker;
 
 // Ties a game object to the network: carries its view ID and sends the state of one observed
-// component (a transform, a rigidbody or a legacy animation) to the players that should see
-// it. The first message to each player is the whole state (128), later ones updates (127),
+// component (a transform, a rigidbody, a legacy animation or a script that packs itself) to the
+// players that should see it. The first message to each player is the whole state (128), later ones updates (127),
 // delta-compressed against the last state sent in mode 1.
 class NetworkView : public Behaviour
 {
@@ -76,8 +76,9 @@ public:
     // Writes the message header and the observed state; whether anything changed.
     bool PackState(BitStream& stream, std::vector<uint8_t>* newState, const std::vector<uint8_t>* previous,
                    uint8_t identifier);
-    // The state part of a 127 or 128, the stream just past the view ID.
-    void ReceiveState(BitStream& stream, double timestamp, uint8_t identifier);
+    // The state part of a 127 or 128, the stream just past the view ID; the timestamp in
+    // seconds (-1.0 without one) and the sending player go to an observed script.
+    void ReceiveState(BitStream& stream, double timestamp, uint8_t identifier, int32_t sender = -1);
 
     bool IsInScope(int32_t initIndex);
     void SetScope(int32_t initIndex, bool inScope);
@@ -100,9 +101,9 @@ public:
     NetworkManager* Manager() const;
 
 private:
-    // Packs (or unpacks, as the packer reads) the observed component; false when its kind is
-    // not one the engine synchronises.
-    bool SerializeObserved(StatePacker& packer, Component& observed);
+    // Packs (or unpacks, as the packer reads) the observed component, a script through its
+    // OnSerializeNetworkView; false when its kind is not one the engine synchronises.
+    bool SerializeObserved(StatePacker& packer, Component& observed, double timestamp, int32_t sender);
     void SendTo(const std::vector<const NetworkPlayerRecord*>& records, const BitStream& stream,
                 PacketReliability reliability, const char* failure) const;
 

@@ -1,6 +1,7 @@
 #include "Modules/Network/RPCInvocation.h"
 
 #include "Modules/Network/NetworkManager.h"
+#include "Modules/Network/NetworkScriptBindings.h"
 #include "Modules/Network/NetworkView.h"
 #include "Modules/Network/StatePacker.h"
 
@@ -42,11 +43,6 @@ void LogThrough(const NetworkView& view, int32_t instanceID, const std::string& 
         manager->ErrorLog(instanceID, "%s", message.c_str());
     else
         ReportLogMessage(message.c_str(), 0, "", 0, kLogModeError, instanceID);
-}
-
-KestoEngine::NetworkViewID ToScriptViewID(const NetworkViewID& id)
-{
-    return {static_cast<int32_t>(id.levelPrefix), static_cast<int32_t>(id.m_ID), static_cast<int32_t>(id.m_Type)};
 }
 
 // Bytes per element of an array the wire carries as its memory image; 0: not such an array.

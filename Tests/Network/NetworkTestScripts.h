@@ -1,9 +1,11 @@
 #pragma once
 
-// Scripts that remote calls reach in the network tests; each call they run goes to CallLog().
+// Scripts of the network tests: those remote calls reach, and one that packs a view's state.
+// Each call they run goes to CallLog().
 #include "Kits/Lintra/LintraCorlib.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Math/Vector3.h"
+#include "ScriptingAPI/Network/BitStream.h"
 #include "ScriptingAPI/Network/NetworkMessageInfo.h"
 
 #include <string>
@@ -32,5 +34,15 @@ struct RPCSecond : KestoEngine::MonoBehaviour
     void Hit(int32_t value, KestoEngine::NetworkMessageInfo info);
     void Unmarked(int32_t value);
     void Throws();
+};
+
+// Observed by a view: a count and a level (maximum delta 0.5) travel; each read is logged as
+// "State <count> <level> from <sender>, timestamp set <0|1>".
+struct StateScript : KestoEngine::MonoBehaviour
+{
+    LINTRA_OBJECT(StateScript, KestoEngine::MonoBehaviour)
+    int32_t count;
+    float level;
+    void OnSerializeNetworkView(KestoEngine::BitStream* stream, KestoEngine::NetworkMessageInfo info);
 };
 } // namespace rpctests

@@ -1,4 +1,4 @@
-#include "Tests/Network/RPCTestScripts.h"
+#include "Tests/Network/NetworkTestScripts.h"
 
 #include "Kits/Lintra/LintraException.h"
 #include "Kits/Lintra/LintraRegistration.h"
@@ -23,6 +23,11 @@ LINTRA_CLASS(RPCSecond, "Assembly-CSharp.dll", "", "RPCSecond", KestoEngine::Mon
     LINTRA_METHOD(Hit, kMethodPrivate) LINTRA_ATTR(KestoEngine::RPC)
     LINTRA_METHOD(Unmarked, kMethodPrivate) LINTRA_ATTR(KestoEngine::RPC)
     LINTRA_METHOD(Throws, kMethodPrivate) LINTRA_ATTR(KestoEngine::RPC)
+LINTRA_END()
+LINTRA_CLASS(StateScript, "Assembly-CSharp.dll", "", "StateScript", KestoEngine::MonoBehaviour, kClassPublic)
+    LINTRA_FIELD(count, lintra::kFieldPublic)
+    LINTRA_FIELD(level, lintra::kFieldPublic)
+    LINTRA_METHOD(OnSerializeNetworkView, kMethodPrivate)
 LINTRA_END()
 // clang-format on
 
@@ -79,5 +84,14 @@ void RPCSecond::Unmarked(int32_t value)
 void RPCSecond::Throws()
 {
     CallLog().push_back("Throws second");
+}
+
+void StateScript::OnSerializeNetworkView(KestoEngine::BitStream* stream, KestoEngine::NetworkMessageInfo info)
+{
+    stream->Serialize(count);
+    stream->Serialize(level, 0.5f);
+    if (stream->get_isReading())
+        CallLog().push_back(FormatString("State %d %g from %d, timestamp set %d", count, level, info.m_Sender.m_Index,
+                                         info.m_TimeStamp > 0.0 ? 1 : 0));
 }
 } // namespace rpctests

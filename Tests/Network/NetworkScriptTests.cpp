@@ -1,7 +1,8 @@
-// Remote calls: which script runs an arriving call and with what arguments, and over loopback
-// the server's relay, its buffer for later players, removing from it and the group masks.
+// Views and scripts: which script runs an arriving remote call and with what arguments; over
+// loopback the server's relay, its buffer for later players, removing from it and the group
+// masks; and a script that packs a view's state itself.
 #include "Tests/Network/NetworkViewFixture.h"
-#include "Tests/Network/RPCTestScripts.h"
+#include "Tests/Network/NetworkTestScripts.h"
 #include "Tests/Support/ScriptManagerSetup.h"
 
 #include "Modules/Network/RPCInvocation.h"
@@ -17,7 +18,7 @@ namespace
 {
 const NetworkViewID kSceneView = NetworkViewID::Scene(4, 0);
 
-class NetworkRPCTest : public NetworkViewTest
+class NetworkScriptTest : public NetworkViewTest
 {
 protected:
     void SetUp() override
@@ -86,7 +87,7 @@ struct ArrivingCall
     const char* logged;
 };
 
-TEST_F(NetworkRPCTest, AnArrivingCallRunsTheFirstMarkedScriptWithItsDeclaredParameters)
+TEST_F(NetworkScriptTest, AnArrivingCallRunsTheFirstMarkedScriptWithItsDeclaredParameters)
 {
     NetworkManager& server = MakeServer();
     NetworkView& view = MakeScriptedView(server, "Host", true);
@@ -149,11 +150,11 @@ TEST_F(NetworkRPCTest, AnArrivingCallRunsTheFirstMarkedScriptWithItsDeclaredPara
 // The server greets each player that joins; what it kept must reach the player first.
 struct Greeter
 {
-    NetworkRPCTest* test;
+    NetworkScriptTest* test;
     NetworkView* view;
 };
 
-TEST_F(NetworkRPCTest, ABufferedCallFromAClientIsRelayedKeptAndReachesALaterPlayerFirst)
+TEST_F(NetworkScriptTest, ABufferedCallFromAClientIsRelayedKeptAndReachesALaterPlayerFirst)
 {
     NetworkManager& server = MakeServer();
     NetworkView& served = MakeScriptedView(server, "Server");
@@ -186,7 +187,7 @@ TEST_F(NetworkRPCTest, ABufferedCallFromAClientIsRelayedKeptAndReachesALaterPlay
     EXPECT_EQ(rpctests::CallLog()[1], "Greet welcome");
 }
 
-TEST_F(NetworkRPCTest, ACallToAllOthersReachesEveryOtherHostAndOneForAPlayerOnlyThatPlayer)
+TEST_F(NetworkScriptTest, ACallToAllOthersReachesEveryOtherHostAndOneForAPlayerOnlyThatPlayer)
 {
     NetworkManager& server = MakeServer();
     MakeScriptedView(server, "Server");
@@ -210,7 +211,7 @@ TEST_F(NetworkRPCTest, ACallToAllOthersReachesEveryOtherHostAndOneForAPlayerOnly
     EXPECT_TRUE(server.GetRPCBuffer().empty());
 }
 
-TEST_F(NetworkRPCTest, ACallInAGroupTheSenderMayNotSendIsNeitherRelayedBufferedNorRun)
+TEST_F(NetworkScriptTest, ACallInAGroupTheSenderMayNotSendIsNeitherRelayedBufferedNorRun)
 {
     NetworkManager& server = MakeServer();
     NetworkView& served = MakeScriptedView(server, "Server");
@@ -231,7 +232,7 @@ TEST_F(NetworkRPCTest, ACallInAGroupTheSenderMayNotSendIsNeitherRelayedBufferedN
     EXPECT_TRUE(server.GetRPCBuffer().empty());
 }
 
-TEST_F(NetworkRPCTest, RemovingBufferedCallsTakesTheMaskedGroupsOnlyFromConnectedPlayers)
+TEST_F(NetworkScriptTest, RemovingBufferedCallsTakesTheMaskedGroupsOnlyFromConnectedPlayers)
 {
     NetworkManager& server = MakeServer();
     NetworkManager& client = MakeClient(server);
@@ -264,5 +265,32 @@ TEST_F(NetworkRPCTest, RemovingBufferedCallsTakesTheMaskedGroupsOnlyFromConnecte
     EXPECT_EQ(server.GetRPCBuffer().size(), 2u);
     server.RemoveRPCs(1, kSceneView, 0b10);
     EXPECT_TRUE(server.GetRPCBuffer().empty());
+}
+TEST_F(NetworkScriptTest, AnObservedScriptPacksItsOwnStateAndHearsWhoSentItWhen)
+{
+    NetworkManager& server = MakeServer();
+    NetworkView& served = MakeView(server, kSceneView, NetworkView::kReliableDeltaCompressed);
+    MonoBehaviour& source = AddScript(*served.GetGameObject(), "StateScript");
+    served.SetObserved(&source);
+    auto& state = *static_cast<rpctests::StateScript*>(source.GetInstance());
+    state.count = 3;
+    state.level = 1.0f;
+
+    NetworkManager& client = MakeManager();
+    NetworkView& seen = MakeView(client, kSceneView, NetworkView::kReliableDeltaCompressed);
+    seen.SetObserved(&AddScript(*seen.GetGameObject(), "StateScript"));
+    ASSERT_EQ(client.ConnectToServer("127.0.0.1", server.GetPort(), ""), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Logged("State 3 1 from 0, timestamp set 1") == 1; }));
+
+    // Within the script's maximum delta: no update goes out, so the client's script is not asked.
+    rpctests::CallLog().clear();
+    state.level = 1.3f;
+    for (int pass = 0; pass < 3; ++pass)
+        SendPass();
+    EXPECT_TRUE(rpctests::CallLog().empty());
+    state.count = 4;
+    state.level = 2.0f;
+    SendPass();
+    ASSERT_TRUE(PumpUntil([&] { return Logged("State 4 2 from 0, timestamp set 1") == 1; }));
 }
 } // namespace
