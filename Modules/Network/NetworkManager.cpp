@@ -33,12 +33,10 @@ void LogPlain(const std::string& message)
 NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
     m_Peer = RakPeer::Create();
-    // The instantiate and destroy calls are not built yet: their names are known so that a
-    // peer's call is reported, not refused as unknown.
-    m_Peer->RegisterRpc("__RPCNetworkInstantiate", &NetworkManager::UnhandledEngineRpc, this);
+    m_Peer->RegisterRpc("__RPCNetworkInstantiate", &NetworkManager::HandleNetworkInstantiate, this);
     m_Peer->RegisterRpc("__RPCReceiveViewIDBatch", &NetworkManager::ReceiveViewIDBatch, this);
     m_Peer->RegisterRpc("__RPCRequestViewIDBatch", &NetworkManager::RequestViewIDBatch, this);
-    m_Peer->RegisterRpc("__RPCNetworkDestroy", &NetworkManager::UnhandledEngineRpc, this);
+    m_Peer->RegisterRpc("__RPCNetworkDestroy", &NetworkManager::HandleNetworkDestroy, this);
     for (const std::string& name : NetworkView::GetRegisteredRPCNames())
         RegisterRPC(name.c_str(), &NetworkView::ReceiveRPC);
     m_Peer->SetPeriodicPing(true);

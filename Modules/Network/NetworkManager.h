@@ -6,6 +6,8 @@
 
 #include "Kits/NetKit/BitStream.h"
 #include "Kits/NetKit/RakPeer.h"
+#include "Runtime/Foundation/Math/Quaternion.h"
+#include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Foundation/Utilities/GUID.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
@@ -58,6 +60,8 @@ struct BufferedRPC
 // whether this host serves or is a client, keeps the table of connected players, reads every
 // incoming packet once a frame and hands it to the part that handles it, and numbers view IDs.
 // Everything runs on the main thread.
+class Transform;
+
 class NetworkManager : public GlobalGameManager
 {
 public:
@@ -143,6 +147,19 @@ public:
     void HandleRemoveRPCs(const PeerAddress& sender);
     const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
 
+    // Network instantiation and destruction. A prefab is named to peers by its asset's GUID.
+    void AddNetworkPrefab(const NetworkAssetGUID& guid, GameObject& prefab);
+    // Clones the prefab here and on every other host, its views numbered from this host's view
+    // IDs (in hierarchy order); the server keeps the call for later players. The clone or null.
+    GameObject* NetworkInstantiate(GameObject& prefab, const Vector3f& position, const Quaternionf& rotation,
+                                   int32_t group);
+    // Destroys the game object of the view here and on every other host.
+    void NetworkDestroy(const NetworkViewID& viewID);
+    // Clones what the payload names and hands its views their IDs; null when it cannot.
+    Object* InstantiateFromPayload(BitStream& stream, int32_t sender, double timestamp);
+    // OnNetworkInstantiate on every script of the clone, in hierarchy order.
+    void SendOnNetworkInstantiate(Transform& root, int32_t sender, double timestamp);
+
     int32_t GetPlayerID(const PeerAddress& address) const;
     PeerAddress GetPlayerAddress(int32_t playerID) const;
     NetworkPlayerRecord* FindPlayerRecord(const PeerAddress& address);
@@ -211,7 +228,8 @@ private:
     void RunSendPass();
     static void RequestViewIDBatch(const RpcCall& call);
     static void ReceiveViewIDBatch(const RpcCall& call);
-    static void UnhandledEngineRpc(const RpcCall& call);
+    static void HandleNetworkInstantiate(const RpcCall& call);
+    static void HandleNetworkDestroy(const RpcCall& call);
     void LogUnhandled(uint8_t identifier) const;
     // Printed when the debug level is `level` or more.
     void LogAtLevel(int32_t level, int mode, int32_t instanceID, const char* format, va_list arguments) const;
@@ -264,3 +282,8 @@ void NetworkManager::Transfer(TransferFunction& transfer)
 }
 
 NetworkManager* GetNetworkManagerIfExists();
+
+// The network views under the transform, depth first (each game object's components in order,
+// then its children): counted (count grows) or, when assigning, handed the IDs from the array
+// in that order (count falls; -1 when the views outnumber it).
+void AssignViewIDsInHierarchy(Transform& transform, const NetworkViewID*& ids, int32_t& count, bool assign);

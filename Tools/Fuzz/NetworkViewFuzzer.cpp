@@ -3,8 +3,9 @@
 // straight into a view's receiving in each synchronisation mode; as the values a state packer
 // reads in plain and delta mode; as a remote call's parameter block (through the common
 // handler from a connected player, and as the arguments of script methods of every parameter
-// kind a call carries); as a request to remove buffered calls; and as a stored NetworkView.
-// None may fault; a refused state leaves the transform alone.
+// kind a call carries); as a request to remove buffered calls; as an instantiation payload for
+// a known prefab (any clone is destroyed again); and as a stored NetworkView. None may fault; a
+// refused state leaves the transform alone.
 
 #include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Tools/Fuzz/FuzzScriptStart.h"
@@ -26,6 +27,7 @@
 #include "ScriptingAPI/Network/NetworkMessageInfo.h"
 #include "Modules/Network/StatePacker.h"
 #include "Runtime/Foundation/Memory/MemoryLabel.h"
+#include "Runtime/Objects/DestroyObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 
 #include <cstring>
@@ -117,6 +119,12 @@ void FeedCalls(const uint8_t* data, size_t size)
     FeedPacket(*s_Server, PeerAddress(0x7F000001u, 1), remove.data(), remove.size());
     FeedPacket(*s_Server, kPlayer, remove.data(), remove.size());
     s_Server->RemoveRPCs(-1, NetworkViewID(), ~0u);
+
+    BitStream payload(data, size);
+    if (Object* clone = s_Server->InstantiateFromPayload(payload, 1, 1.5))
+        DestroyObjectChecked(clone->GetClassID() == GameObject::kClassID ? clone
+                                                                          : static_cast<Component*>(clone)->GetGameObject(),
+                             true);
 }
 } // namespace
 
@@ -154,6 +162,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     s_Views[1]->GetGameObject()->AddComponentEntry(behaviour);
     behaviour->SetScript(PPtr<MonoScript>(CreateMonoScriptForClass(target)->GetInstanceID()));
     behaviour->Awaken(AwakeMode::LoadedOnDemand);
+    s_Server->AddNetworkPrefab(NetworkAssetGUID{{1, 2, 3, 4}}, *s_Views[2]->GetGameObject());
     return 0;
 }
 
