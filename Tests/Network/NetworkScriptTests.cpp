@@ -293,4 +293,18 @@ TEST_F(NetworkScriptTest, AnObservedScriptPacksItsOwnStateAndHearsWhoSentItWhen)
     SendPass();
     ASSERT_TRUE(PumpUntil([&] { return Logged("State 4 2 from 0, timestamp set 1") == 1; }));
 }
+TEST_F(NetworkScriptTest, ANetworkClonesScriptsHearWhoMadeItWhen)
+{
+    NetworkManager& server = MakeServer();
+    GameObject* prefab = CreateGameObjectWithComponents("Probe", "Transform", "NetworkView", nullptr);
+    gameObjects.push_back(prefab);
+    AddScript(*prefab, "StateScript");
+    server.AddNetworkPrefab(NetworkAssetGUID{{5, 6, 7, 8}}, *prefab);
+    GameObject* clone = server.NetworkInstantiate(*prefab, Vector3f(), Quaternionf::identity(), 0);
+    ASSERT_NE(clone, nullptr);
+    gameObjects.push_back(clone);
+    EXPECT_EQ(rpctests::CallLog(), (std::vector<std::string>{"Instantiated by 0, timestamp set 1"}));
+    // Kept for players joining later.
+    EXPECT_EQ(server.GetRPCBuffer().size(), 1u);
+}
 } // namespace

@@ -28,6 +28,7 @@ LINTRA_CLASS(StateScript, "Assembly-CSharp.dll", "", "StateScript", KestoEngine:
     LINTRA_FIELD(count, lintra::kFieldPublic)
     LINTRA_FIELD(level, lintra::kFieldPublic)
     LINTRA_METHOD(OnSerializeNetworkView, kMethodPrivate)
+    LINTRA_METHOD(OnNetworkInstantiate, kMethodPrivate)
 LINTRA_END()
 // clang-format on
 
@@ -93,5 +94,11 @@ void StateScript::OnSerializeNetworkView(KestoEngine::BitStream* stream, KestoEn
     if (stream->get_isReading())
         CallLog().push_back(FormatString("State %d %g from %d, timestamp set %d", count, level, info.m_Sender.m_Index,
                                          info.m_TimeStamp > 0.0 ? 1 : 0));
+}
+
+void StateScript::OnNetworkInstantiate(KestoEngine::NetworkMessageInfo info)
+{
+    CallLog().push_back(FormatString("Instantiated by %d, timestamp set %d", info.m_Sender.m_Index,
+                                     info.m_TimeStamp > 0.0 ? 1 : 0));
 }
 } // namespace rpctests

@@ -37,12 +37,14 @@ struct RPCSecond : KestoEngine::MonoBehaviour
 };
 
 // Observed by a view: a count and a level (maximum delta 0.5) travel; each read is logged as
-// "State <count> <level> from <sender>, timestamp set <0|1>".
+// "State <count> <level> from <sender>, timestamp set <0|1>". A network clone's copy says so.
 struct StateScript : KestoEngine::MonoBehaviour
 {
     LINTRA_OBJECT(StateScript, KestoEngine::MonoBehaviour)
     int32_t count;
     float level;
     void OnSerializeNetworkView(KestoEngine::BitStream* stream, KestoEngine::NetworkMessageInfo info);
+    // "Instantiated by <sender>, timestamp set <0|1>".
+    void OnNetworkInstantiate(KestoEngine::NetworkMessageInfo info);
 };
 } // namespace rpctests
