@@ -28,6 +28,12 @@ protected:
         NetworkViewTest::SetUp();
         rpctests::CallLog().clear();
     }
+    void TearDown() override
+    {
+        NetworkViewTest::TearDown();
+        for (MonoScript* script : scripts)
+            DeleteObject(script);
+    }
 
     MonoBehaviour& AddScript(GameObject& gameObject, const char* className)
     {
@@ -35,7 +41,10 @@ protected:
         EXPECT_NE(klass, nullptr) << className;
         MonoScript* script = FindScriptForClass(klass);
         if (script == nullptr)
+        {
             script = CreateMonoScriptForClass(klass);
+            scripts.push_back(script);
+        }
         auto* behaviour = static_cast<MonoBehaviour*>(
             ClassRegistry::CreateObject(MonoBehaviour::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
         gameObject.AddComponentEntry(behaviour);
@@ -65,6 +74,8 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return client.IsClient(); }));
         return client;
     }
+    std::vector<MonoScript*> scripts;
+
     static BitStream IntArgument(int32_t value)
     {
         BitStream stream;
