@@ -68,6 +68,8 @@ const NetworkViewID kViewID = NetworkViewID::Scene(1, 0);
 const PeerAddress kPlayer(0x7F000001u, 2);
 NetworkManager* s_Server = nullptr;
 NetworkView* s_Views[3] = {};
+// The call target's script asset, kept for the process.
+MonoScript* s_CallTargetScript = nullptr;
 
 void Ignore(const MessageDefinition&, const MessagePayload&, void*)
 {
@@ -160,7 +162,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     auto* behaviour = ConstructEngineObject<MonoBehaviour>(kMemBaseObject, ObjectCreationMode::Default);
     AssignNewInstanceID(behaviour);
     s_Views[1]->GetGameObject()->AddComponentEntry(behaviour);
-    behaviour->SetScript(PPtr<MonoScript>(CreateMonoScriptForClass(target)->GetInstanceID()));
+    s_CallTargetScript = CreateMonoScriptForClass(target);
+    behaviour->SetScript(PPtr<MonoScript>(s_CallTargetScript->GetInstanceID()));
     behaviour->Awaken(AwakeMode::LoadedOnDemand);
     s_Server->AddNetworkPrefab(NetworkAssetGUID{{1, 2, 3, 4}}, *s_Views[2]->GetGameObject());
     return 0;
