@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <unistd.h>
@@ -170,7 +171,7 @@ void Observe(PlayerLoopStep loopStep)
                 return;
             mouse.anchorFrame = mouse.frame;
         }
-        if (mouse.anchorFrame + step.frame - 1 != mouse.frame + 1)
+        if (mouse.anchorFrame + step.frame - 1 > mouse.frame + 1)
             return;
         Make(mouse, step);
         ++mouse.next;
@@ -215,6 +216,13 @@ void RunPlayerInAWindow(const std::vector<std::string>& playerArguments, const s
         std::fprintf(stderr, "no X display %s with the test extension\n", display.c_str());
         std::exit(kWindowMouseExitStatus);
     }
+    for (size_t step = 0; step < steps.size(); ++step)
+        if (steps[step].frame < 2)
+        {
+            std::fprintf(stderr, "window mouse: step %zu: frame %d comes before its anchor is seen\n", step + 1,
+                         steps[step].frame);
+            std::exit(kWindowMouseExitStatus);
+        }
     s_Mouse.steps = steps;
     s_Mouse.anchorFrame = !steps.empty() && Anchored(steps[0]) ? 0 : 1;
     s_Mouse.observer = run.observer;

@@ -43,9 +43,10 @@ struct WindowMouseStep
 // `error` when the server cannot start (not installed: the caller skips).
 std::string VirtualDisplayForRuns(const char* variable, const std::string& logPath, std::string& error);
 
-// RunPlayerInThisProcess in a window on `display`, the mouse making the steps in order. A step
-// whose anchor never comes is never made; a change SDL does not report within ten seconds ends
-// the run with status 5, naming the step.
+// RunPlayerInThisProcess in a window on `display`, the mouse making the steps in order (a step
+// whose frame has passed when its turn comes is made at once). A step whose anchor never comes
+// is never made; a frame under 2, a tap path that names nothing or a change SDL does not report
+// within ten seconds ends the run with status 5, naming the step.
 [[noreturn]] void RunPlayerInAWindow(const std::vector<std::string>& playerArguments, const std::string& consoleFile,
                                      InProcessPlayerRun run, const std::string& display,
                                      const std::vector<WindowMouseStep>& steps);
