@@ -229,12 +229,15 @@ bool TreeBillboardImposter::UpdateImposters(Camera& camera)
 
     CameraRegistry& registry = GetCameraRegistry();
     Camera* current = registry.GetCurrentCamera();
+    RenderTexture* target = GetActiveRenderTexture();
     m_Camera->SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 1.0f, 1.0f));
     m_Camera->SetClearFlags(kClearSolidColor);
     // With nothing in its culling mask this only clears the texture to the background.
     m_Camera->RenderStandalone(kImposterRenderFlags, nullptr, std::string());
     for (size_t i = 0; i < m_Areas.size() && i < m_Database->GetPrototypes().size(); ++i)
         RenderPrototype(int32_t(i));
+    // The viewing camera's culling goes on: it finds its target as it left it.
+    RenderTexture::BindAsTarget(target, 0, 0, 0);
     registry.SetCurrentCamera(current);
     return madeTexture;
 }
