@@ -25,8 +25,10 @@
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/Mesh.h"
 #include "Runtime/Renderers/MeshFilter.h"
 #include "Runtime/Renderers/MeshRenderer.h"
@@ -70,11 +72,15 @@ TreeBench& Bench()
         {
             SetSelectedRenderingAPI(2);
             RegisterGfxDeviceGLES20();
-            CreateGfxDeviceGLES20();
+            SetCurrentGfxDevice(CreateGfxDeviceGLES20());
         }
         if (!HasCameraRegistry())
             CreateCameraRegistry();
         GetCameraRegistry().SetWindowRect(Rectf(0.0f, 0.0f, 1280.0f, 720.0f));
+        // The wind reads the level time.
+        if (GetTimeManagerIfExists() == nullptr)
+            SetGlobalManager(kTimeManagerSlot, ClassRegistry::CreateObject(TimeManager::kClassID, 0, kMemBaseObject,
+                                                                           ObjectCreationMode::Default));
         static NamedShaders s_Shaders({"Nature/Soft Occlusion", "Hidden/Nature/Soft Occlusion Imposter",
                                        "Hidden/TerrainEngine/BillboardTree"});
         TreeBench bench;

@@ -574,12 +574,14 @@ void TreeRenderer::SetBillboardProperties(const Vector3f& cameraPosition)
     const Vector4f& r = m_Imposter->GetCameraRight();
     const Vector4f& u = m_Imposter->GetCameraUp();
     const Vector4f& f = m_Imposter->GetCameraFront();
-    PropertyWriter block(m_Records, m_Values);
+    PropertyWriter block(m_BillboardRecords, m_BillboardValues);
     block.Vector(right, r.x, r.y, r.z, 0.0f);
     block.Vector(up, u.x, u.y, u.z, squash);
     block.Vector(front, f.x, f.y, f.z, 0.0f);
     block.Vector(position, cameraPosition.x, cameraPosition.y, cameraPosition.z, offset);
     block.Vector(distances, m_SquaredTreeDistance, 0.0f, 0.0f, 0.0f);
+    m_BillboardBlock = CustomPropertyBlock{m_BillboardRecords.data(), int32_t(m_BillboardRecords.size()),
+                                           m_BillboardValues.data(), int32_t(m_BillboardValues.size())};
 }
 
 void TreeRenderer::DrawBillboards(Camera& camera, int32_t layer)
@@ -590,11 +592,10 @@ void TreeRenderer::DrawBillboards(Camera& camera, int32_t layer)
     const auto draw = [&](Mesh* mesh) {
         MeshIntermediateRenderer* renderer = AddMeshIntermediateRenderer(
             identity, mesh, PPtr<Material>(m_BillboardMaterial), layer, true, true, 0, &camera);
-        if (renderer == nullptr)
-            return;
-        renderer->SetPropertyStorage(m_Records.data(), int32_t(m_Records.size()), m_Values.data(),
-                                     int32_t(m_Values.size()));
-        renderer->SetCustomProperties(&renderer->GetPropertyStorage());
+        // The block stays as it is until this renderer's next frame, after the camera drew these;
+        // pointing at it spares every pooled renderer a copy of its own.
+        if (renderer != nullptr)
+            renderer->SetCustomProperties(&m_BillboardBlock);
     };
     for (TreeCell* cell : m_VisibleCells)
         if (cell->billboardMesh != nullptr)

@@ -122,4 +122,8 @@ private:
     std::vector<std::pair<float, int32_t>> m_SortKeys;
     std::vector<CustomPropertyRecord> m_Records;
     std::vector<float> m_Values;
+    // The camera vectors every billboard draw of the frame shares.
+    std::vector<CustomPropertyRecord> m_BillboardRecords;
+    std::vector<float> m_BillboardValues;
+    CustomPropertyBlock m_BillboardBlock;
 };
