@@ -488,3 +488,38 @@ TEST_F(TreeRendererTest, TheImposterIsRenderedAgainOnlyWhenTheCameraTurns)
     EXPECT_NEAR(imposter.GetCameraFront().x, -std::sin(0.5f * std::numbers::pi_v<float> / 180), 1e-4f);
 }
 } // namespace
+
+namespace
+{
+// The terrain manager's tree pass draws what a script plants through the terrain at the next cull,
+// and hands culling its renderers with their boxes.
+TEST_F(TreeRendererTest, ATreePlantedThroughTheTerrainIsDrawnAtTheNextCull)
+{
+    TerrainData& data = MakeForest();
+    data.GetTreeDatabase().GetInstances() = {Ahead(100)};
+    TerrainInstance& terrain = MakeTerrain("Forest", &data);
+    Camera& camera = MakeViewer();
+    Cull(camera);
+    TreeRenderer* trees = terrain.FindTreeRenderer(camera.GetInstanceID());
+    ASSERT_NE(trees, nullptr);
+    EXPECT_TRUE(trees->GetMeshTrees().empty());
+
+    ASSERT_TRUE(terrain.AddTreeInstance(Ahead(20)));
+    Cull(camera);
+    EXPECT_EQ(terrain.FindTreeRenderer(camera.GetInstanceID()), trees);
+    EXPECT_EQ(trees->GetMeshTrees(), std::vector<int32_t>{1});
+    const RendererNode* nodes = nullptr;
+    const AABB* bounds = nullptr;
+    size_t count = 0;
+    Manager().CollectTerrainRenderers(nodes, bounds, count);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(nodes[0].renderer, trees->GetTreeRenderers(1).at(0));
+    EXPECT_FLOAT_EQ(bounds[0].m_Center.z, 20.0f);
+    EXPECT_FLOAT_EQ(bounds[0].m_Center.y, 2.0f);
+
+    // Drawing trees switched off: nothing reaches culling.
+    terrain.SetDrawTreesAndFoliage(false);
+    Manager().CollectTerrainRenderers(nodes, bounds, count);
+    EXPECT_EQ(count, 0u);
+}
+} // namespace
