@@ -177,6 +177,21 @@ TEST_F(StartScreenRun, TheSnapshotLiesOverTheLoadingSceneThenLeavesItsSpinner)
     EXPECT_LT(card[0], 0x70);
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/start_snapshot_over_loading.png", frame.width,
                              frame.height, frame.rgba);
+
+    // The Reversi button changes scene without the snapshot: the loading scene's spinner alone.
+    const std::string spinner = s_Application + "/spinner.png";
+    const std::vector<std::string> plain =
+        Play("spinner",
+             std::string("wait object ") + kStartPanel + "/Play Button within 1500\n1 tap " + kStartPanel +
+                 "/Play Button\nwait scene LoadScene within 200\n2 quit\n",
+             spinner);
+    EXPECT_FALSE(AnyLineHolds(plain, "Snapshot over "));
+    frame = Read(spinner);
+    // Where the card was photographed, the loading scene's own background now.
+    const RGBAPixel background = FramePixel(frame.rgba, frame.width, 100, 625);
+    EXPECT_GT(std::abs(background[2] - card[2]) + std::abs(background[0] - card[0]), 24);
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/loading_spinner.png", frame.width, frame.height,
+                             frame.rgba);
 }
 
 // The two pages with a rich text ending on a link, each from its button: their title and text in
