@@ -28,18 +28,6 @@ LINTRA_END()
 namespace
 {
 constexpr const char* kBodyName = "Text (Rich Text)";
-
-std::string Entry(const char* token)
-{
-    return GameUtf8(LocalisedText(token, GameText(token)));
-}
-
-template <class T>
-T* Named(const char* name)
-{
-    KestoEngine::GameObject* object = KestoEngine::GameObject::Find(GameText(name));
-    return object != nullptr ? object->GetComponent<T>() : nullptr;
-}
 } // namespace
 
 void InfoManagerAnalysis::Start()
@@ -47,11 +35,11 @@ void InfoManagerAnalysis::Start()
     GameManager* game = GameManager::instance;
     if (game == nullptr || !game->LOCALISATION_ENABLED)
         return;
-    if (dfLabel* title = Named<dfLabel>("Title_GameInfo"))
-        title->set_Text(GameText(Entry("INFOtwentyfour")));
-    if (dfButton* back = Named<dfButton>("btnBack"))
-        back->set_Text(GameText(Entry("ANALYSISthirtyfive")));
-    if (dfRichTextLabel* body = Named<dfRichTextLabel>(kBodyName))
+    if (dfLabel* title = NamedComponent<dfLabel>("Title_GameInfo"))
+        title->set_Text(GameText(LocalisedEntry("INFOtwentyfour")));
+    if (dfButton* back = NamedComponent<dfButton>("btnBack"))
+        back->set_Text(GameText(LocalisedEntry("ANALYSISthirtyfive")));
+    if (dfRichTextLabel* body = NamedComponent<dfRichTextLabel>(kBodyName))
         body->set_Text(GameText(GameInfoRichText(GameUtf8(game->infoURL))));
     StartCoroutine(LateUpdateGILinkButton());
 }

@@ -17,19 +17,12 @@ constexpr const char* kOpenQuote = "\xE2\x80\x9C";
 constexpr const char* kCloseQuote = "\xE2\x80\x9D";
 // Room below the link so the page scrolls past it on small screens.
 constexpr const char* kTrailingSpace = "<p><br><br><br><br><br><br></p>";
+} // namespace
 
-std::string Entry(const char* token)
+std::string LocalisedEntry(const char* token)
 {
     return GameUtf8(LocalisedText(token, GameText(token)));
 }
-
-template <class T>
-T* Named(const char* name)
-{
-    KestoEngine::GameObject* object = KestoEngine::GameObject::Find(GameText(name));
-    return object != nullptr ? object->GetComponent<T>() : nullptr;
-}
-} // namespace
 
 std::string RichTextLinkParagraph(const std::string& address, const std::string& afterLink)
 {
@@ -41,9 +34,9 @@ std::string RichTextLinkParagraph(const std::string& address, const std::string&
 
 std::string GameInfoRichText(const std::string& address)
 {
-    return "<p>" + Entry("INFOtwentyfive") + "</p>" + "<p><b>" + Entry("INFOtwentysix") + "</b><br><br>" +
-           Entry("INFOtwentyseven") + "</p>" + "<p><b>" + Entry("INFOtwentyeight") + "</b><br><br>" +
-           Entry("INFOtwentynine") + "</p>" + "<p>" + Entry("INFOthirtyseven") +
+    return "<p>" + LocalisedEntry("INFOtwentyfive") + "</p>" + "<p><b>" + LocalisedEntry("INFOtwentysix") + "</b><br><br>" +
+           LocalisedEntry("INFOtwentyseven") + "</p>" + "<p><b>" + LocalisedEntry("INFOtwentyeight") + "</b><br><br>" +
+           LocalisedEntry("INFOtwentynine") + "</p>" + "<p>" + LocalisedEntry("INFOthirtyseven") +
            RichTextLinkParagraph(address, "<br><br>") + kTrailingSpace;
 }
 
@@ -51,15 +44,15 @@ std::string CampaignRichText(const std::string& address)
 {
     std::string text;
     for (const char* token : {"MOXAone", "MOXAtwo", "MOXAthree", "MOXAfour"})
-        text += "<p>" + Entry(token) + "</p>";
+        text += "<p>" + LocalisedEntry(token) + "</p>";
     return text + RichTextLinkParagraph(address, "") + kTrailingSpace;
 }
 
 System::Collections::IteratorBlock PlaceLinkButtonLater(float linkAboveBottom, const char* owner)
 {
     co_yield KestoEngine::WaitForSeconds::New(kLinkButtonDelaySeconds);
-    dfRichTextLabel* body = Named<dfRichTextLabel>(kBodyName);
-    dfButton* link = Named<dfButton>(kLinkButtonName);
+    dfRichTextLabel* body = NamedComponent<dfRichTextLabel>(kBodyName);
+    dfButton* link = NamedComponent<dfButton>(kLinkButtonName);
     if (body == nullptr || link == nullptr)
     {
         GameError(std::string("[") + owner + "] No \"" + (body == nullptr ? kBodyName : kLinkButtonName) +

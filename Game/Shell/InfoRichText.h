@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Game/Shell/GameLog.h"
 #include "Kits/ClassLibrary/System/Collections/IteratorBlock.h"
+#include "ScriptingAPI/Core/GameObject.h"
 
 #include <string>
 
@@ -14,6 +16,17 @@ constexpr float kGameInfoLinkAboveBottom = 630.0f;
 constexpr float kCampaignLinkAboveBottom = 500.0f;
 // The label lays its text out in the frame after it changed: the button waits this long.
 constexpr float kLinkButtonDelaySeconds = 0.1f;
+
+// The token's text in the player's language (the token itself when the table lacks it).
+std::string LocalisedEntry(const char* token);
+
+// The component on the object of that name, or null.
+template <class T>
+T* NamedComponent(const char* name)
+{
+    KestoEngine::GameObject* object = KestoEngine::GameObject::Find(GameText(name));
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
 
 // One paragraph holding a red link to `address` (its text the address without its scheme); the
 // address stands between typographic quotation marks, which the markup reads as an attribute's.

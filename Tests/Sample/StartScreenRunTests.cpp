@@ -42,13 +42,9 @@ T* Named(const char* name)
 // game-info page's link button stands against its label.
 void Observe(PlayerLoopStep step)
 {
-    if (step != PlayerLoopStep::TimeUpdate)
+    if (!NoteFrameAndScene(step, g_Frame, g_Scene))
         return;
-    ++g_Frame;
-    const std::string scene = GetLoadedLevelName();
-    if (scene != g_Scene)
-        ConsolePrintf("Scene %s from frame %d\n", scene.c_str(), g_Frame);
-    g_Scene = scene;
+    const std::string& scene = g_Scene;
     if (auto* loader = Named<Game::ScreenShotLoader>("ScreenShotFade(Clone)"))
         if (loader->shoulddrawtexture)
             ConsolePrintf("Snapshot over %s: alpha %.2f, fall %.1f\n", scene.c_str(), loader->alpha, loader->fall);
