@@ -14,10 +14,11 @@ LINTRA_END()
 
 namespace
 {
-// The panel's corner half its own size up and left of the root's centre.
+// The panel's corner half its own size up and left of its parent's centre (positions from the
+// centre, y up), which centres it on the screen under "UI Root".
 void Centre(dfPanel* panel)
 {
-    panel->set_RelativePosition(
+    panel->set_Position(
         KestoEngine::Vector3(-panel->get_Width() * 0.5f, panel->get_Height() * 0.5f, 0.0f));
 }
 } // namespace
@@ -31,10 +32,12 @@ void MoreInfoPanelManager::open()
     }
     auto* page = lintra::As<KestoEngine::GameObject>(KestoEngine::Object::Instantiate(infoPagePrefab));
     setRoot(page);
-    if (dfPanel* panel = page != nullptr ? page->GetComponent<dfPanel>() : nullptr)
+    if (page == nullptr)
+        return;
+    // From the world's origin, then centred: placed the other way round, the origin would undo it.
+    page->get_transform()->set_position(KestoEngine::Vector3(0.0f, 0.0f, 0.0f));
+    if (dfPanel* panel = page->GetComponent<dfPanel>())
         Centre(panel);
-    if (page != nullptr)
-        page->get_transform()->set_position(KestoEngine::Vector3(0.0f, 0.0f, 0.0f));
 }
 
 void MoreInfoPanelManager::Update()

@@ -5,6 +5,7 @@
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
 #include "Game/Shell/InfoRichText.h"
+#include "Game/Shell/MoreInfoPanelManager.h"
 #include "Game/Shell/ScreenShotLoader.h"
 #include "Game/Shell/StartManager.h"
 #include "Game/Shell/dfLinkOpener.h"
@@ -14,6 +15,7 @@
 #include "Kits/GuiKit/dfRichTextLabel.h"
 #include "Kits/Host/HostURLOpener.h"
 #include "Kits/Lintra/LintraHeap.h"
+#include "ScriptingAPI/Core/Transform.h"
 #include "Tests/GameShell/GameShellFixture.h"
 
 #include <string>
@@ -151,6 +153,35 @@ TEST_F(StartScreenPanelsTest, ARichTextLinkOpensOnlyWhenItsSchemeIsPlainHttp)
     }
     opener->OnLinkClicked(nullptr, nullptr);
     HostClearOpenURLHistory();
+}
+
+// An information page opens under "UI Root" centred on its own size, stays centred as its size
+// changes (its own manager's update), and closes itself; without a prefab, one logged error.
+TEST_F(StartScreenPanelsTest, AnInformationPageOpensCentredUnderTheRootAndClosesItself)
+{
+    NewGuiRoot();
+    auto* opener = NewObject("Page Opener")->AddComponent<Game::MoreInfoPanelManager>();
+    opener->open();
+    EXPECT_TRUE(LoggedContaining("[MoreInfoPanelManager] No infoPagePrefab to open"));
+
+    opener->infoPagePrefab = NewObject("Info Page");
+    opener->infoPagePrefab->AddComponent<dfPanel>()->set_Size(KestoEngine::Vector2(600.0f, 800.0f));
+    opener->infoPagePrefab->AddComponent<Game::MoreInfoPanelManager>();
+    opener->open();
+    KestoEngine::GameObject* page = KestoEngine::GameObject::Find(Game::GameText("UI Root/Info Page(Clone)"));
+    ASSERT_NE(page, nullptr);
+    auto* panel = page->GetComponent<dfPanel>();
+    // Its corner (750 - 600) / 2 and (1334 - 800) / 2 from the screen's.
+    EXPECT_FLOAT_EQ(panel->get_RelativePosition().x, 75.0f);
+    EXPECT_FLOAT_EQ(panel->get_RelativePosition().y, 267.0f);
+    panel->set_Size(KestoEngine::Vector2(500.0f, 600.0f));
+    auto* own = page->GetComponent<Game::MoreInfoPanelManager>();
+    own->Update();
+    EXPECT_FLOAT_EQ(panel->get_RelativePosition().x, 125.0f);
+    EXPECT_FLOAT_EQ(panel->get_RelativePosition().y, 367.0f);
+    own->close();
+    EndFrame();
+    EXPECT_EQ(KestoEngine::GameObject::Find(Game::GameText("Info Page(Clone)")), nullptr);
 }
 
 class ScreenShotLoaderTest : public StartScreenPanelsTest
