@@ -123,6 +123,57 @@ TEST_F(StartScreenPanelsTest, GameInfoKeepsItsPrefabTextUnlocalisedAndLogsAMissi
     EXPECT_TRUE(LoggedContaining("[StartManager] No label \"Title_GameInfo\""));
 }
 
+// Localised, the options panel's labels and buttons take their tokens' texts in the player's
+// language.
+TEST_F(StartScreenPanelsTest, TheOptionsLabelsAndButtonsComeFromTheirTokens)
+{
+    struct Control
+    {
+        const char* object;
+        const char* token;
+        bool button;
+    };
+    const Control controls[] = {
+        {"Title_Options", "OPTIONSone", false},         {"Music Label", "OPTIONSsix", false},
+        {"Sound FX Label", "OPTIONSseven", false},      {"Notifications Label", "OPTIONSeight", false},
+        {"Tracking Label", "OPTIONSnine", false},       {"Terms And Conditions Button", "OPTIONSfive", true},
+        {"Disclaimer Button", "OPTIONSthree", true},    {"Credits Button", "OPTIONStwo", true},
+        {"Accessibility Button", "STARTfive", true},    {"Campaign Button", "STARTeight", true},
+    };
+    std::string table;
+    for (const Control& control : controls)
+        table += std::string(control.token) + ",en " + control.token + ",es " + control.token + "\n";
+    AddTextResource(Game::CSVReader::kTablePath, table);
+    Game::GameManager* game = NewGameManager();
+    game->get_gameObject()->AddComponent<Game::CSVReader>()->Start();
+    game->LOCALISATION_ENABLED = true;
+    game->LOCALISATION_LANGUAGE = 2;
+    StartManager* manager = NewStartManager(game);
+    // The panel's controls stand in the scene beside a bare prefab, so each name finds one object.
+    manager->OptionsPrefab = NewObject("Options Prefab");
+    manager->OptionsPrefab->AddComponent<dfPanel>();
+    NewGuiRoot();
+    for (const Control& control : controls)
+    {
+        KestoEngine::GameObject* object = NewObject(control.object);
+        if (control.button)
+            object->AddComponent<dfButton>();
+        else
+            object->AddComponent<dfLabel>();
+    }
+    manager->open_Options();
+    ASSERT_NE(manager->OptionsGO, nullptr);
+    for (const Control& control : controls)
+    {
+        SCOPED_TRACE(control.object);
+        KestoEngine::GameObject* object = KestoEngine::GameObject::Find(Game::GameText(control.object));
+        ASSERT_NE(object, nullptr);
+        const std::string text = Game::GameUtf8(control.button ? object->GetComponent<dfButton>()->get_Text()
+                                                               : object->GetComponent<dfLabel>()->get_Text());
+        EXPECT_EQ(text, std::string("es ") + control.token);
+    }
+}
+
 // Only links whose scheme reads "http:" in any case open, as written; the rest are ignored.
 TEST_F(StartScreenPanelsTest, ARichTextLinkOpensOnlyWhenItsSchemeIsPlainHttp)
 {
