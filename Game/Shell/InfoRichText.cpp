@@ -28,7 +28,7 @@ std::string RichTextLinkParagraph(const std::string& address, const std::string&
 {
     const size_t scheme = address.find("://");
     const std::string shown = scheme == std::string::npos ? address : address.substr(scheme + 3);
-    return "<p><a href=" + std::string(kOpenQuote) + address + kCloseQuote + " color=red>" + shown + "</a>" +
+    return "<p><a href=" + std::string(kOpenQuote) + address + kCloseQuote + " color=" + kLinkColour + ">" + shown + "</a>" +
            afterLink + "</p>";
 }
 

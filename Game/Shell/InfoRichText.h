@@ -7,7 +7,7 @@
 #include <string>
 
 // The information pages' rich texts (the game's own page and the charity campaign's), in the
-// player's language, each ending on a red link to a web page, and the step that lays the page's
+// player's language, each ending on a gold link to a web page, and the step that lays the page's
 // invisible link button over that link once the label has laid the text out.
 namespace Game
 {
@@ -28,7 +28,7 @@ T* NamedComponent(const char* name)
     return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 
-// One paragraph holding a red link to `address` (its text the address without its scheme); the
+// One paragraph holding a gold link to `address` (its text the address without its scheme); the
 // address stands between typographic quotation marks, which the markup reads as an attribute's.
 std::string RichTextLinkParagraph(const std::string& address, const std::string& afterLink);
 

@@ -52,17 +52,17 @@ protected:
     }
 };
 
-TEST_F(StartScreenPanelsTest, ThePagesRichTextsEndOnARedLinkBetweenTypographicQuotes)
+TEST_F(StartScreenPanelsTest, ThePagesRichTextsEndOnAGoldLinkBetweenTypographicQuotes)
 {
     LocalisedGame();
     EXPECT_EQ(Game::GameInfoRichText("http://example.org/about"),
               "<p>es INFOtwentyfive</p><p><b>es INFOtwentysix</b><br><br>es INFOtwentyseven</p>"
               "<p><b>es INFOtwentyeight</b><br><br>es INFOtwentynine</p><p>es INFOthirtyseven"
-              "<p><a href=\u201Chttp://example.org/about\u201D color=red>example.org/about</a><br><br></p>"
+              "<p><a href=\u201Chttp://example.org/about\u201D color=#f6c94c>example.org/about</a><br><br></p>"
               "<p><br><br><br><br><br><br></p>");
     EXPECT_EQ(Game::CampaignRichText("https://example.org/campaign"),
               "<p>es MOXAone</p><p>es MOXAtwo</p><p>es MOXAthree</p><p>es MOXAfour</p>"
-              "<p><a href=\u201Chttps://example.org/campaign\u201D color=red>example.org/campaign</a></p>"
+              "<p><a href=\u201Chttps://example.org/campaign\u201D color=#f6c94c>example.org/campaign</a></p>"
               "<p><br><br><br><br><br><br></p>");
 }
 
