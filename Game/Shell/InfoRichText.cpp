@@ -15,6 +15,9 @@ constexpr const char* kBodyName = "Text (Rich Text)";
 constexpr const char* kLinkButtonName = "Actual Button for link";
 constexpr const char* kOpenQuote = "\xE2\x80\x9C";
 constexpr const char* kCloseQuote = "\xE2\x80\x9D";
+// The links' colour: the art's gold, which reads on the pages' dark blue frames (pure red all but
+// vanished there).
+constexpr const char* kLinkColour = "#f6c94c";
 // Room below the link so the page scrolls past it on small screens.
 constexpr const char* kTrailingSpace = "<p><br><br><br><br><br><br></p>";
 } // namespace
@@ -28,8 +31,8 @@ std::string RichTextLinkParagraph(const std::string& address, const std::string&
 {
     const size_t scheme = address.find("://");
     const std::string shown = scheme == std::string::npos ? address : address.substr(scheme + 3);
-    return "<p><a href=" + std::string(kOpenQuote) + address + kCloseQuote + " color=" + kLinkColour + ">" + shown + "</a>" +
-           afterLink + "</p>";
+    return "<p><a href=" + std::string(kOpenQuote) + address + kCloseQuote + " color=" + kLinkColour + ">" + shown +
+           "</a>" + afterLink + "</p>";
 }
 
 std::string GameInfoRichText(const std::string& address)
