@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class Camera;
 class TerrainInstance;
 
 // The terrain module's side of ITerrainManager: the enabled terrains in the order they were
@@ -40,6 +41,8 @@ public:
 
 private:
     bool IsListed(const TerrainInstance* terrain) const;
+    // The terrain's grass and detail objects for the camera, when it draws them.
+    void RenderDetails(TerrainInstance& terrain, Camera& camera);
 
     DynamicArray<TerrainInstance*> m_CulledTerrains{kMemRenderer};
     DynamicArray<TerrainInstance*> m_Terrains{kMemRenderer};
