@@ -69,14 +69,6 @@ void DestroyMesh(Mesh*& mesh)
     mesh = nullptr;
 }
 
-// The six values the shaders read, as one renderer's property storage: _maxDistanceSqr is a
-// float, the rest vectors.
-struct DetailProperties
-{
-    static constexpr int32_t kCount = 6;
-    CustomPropertyRecord records[kCount];
-    float values[1 + 4 * (kCount - 1)] = {};
-};
 } // namespace
 
 BlockPool& GetDetailPatchNodePool()
@@ -184,6 +176,33 @@ DetailPatchRender& DetailRenderer::GetPatchRender(int32_t x, int32_t y, int32_t 
     return patch;
 }
 
+void DetailRenderer::FillProperties(int32_t mode, const Vector3f& c, float detailDistance, const Vector3f& right,
+                                    const Vector3f& up)
+{
+    const DetailPropertyIDs& ids = PropertyIDs();
+    TerrainData* terrainData = ResolveObjectOfClass(m_TerrainData);
+    const DetailDatabase& details = terrainData->GetDetailDatabase();
+    ModeProperties& properties = m_Properties[mode];
+    const float distanceSqr = detailDistance * detailDistance;
+    properties.records[0] = {ids.maxDistanceSqr, 1, 1, 0};
+    properties.values[0] = distanceSqr;
+    const int32_t vectors[] = {ids.cameraPosition, ids.waveAndDistance, ids.wavingTint, ids.cameraRight, ids.cameraUp};
+    for (int32_t i = 0; i < 5; ++i)
+        properties.records[i + 1] = {vectors[i], 1, 4, 1 + 4 * i};
+    const float wave = mode == kDetailRenderVertexLit ? 0.0f : details.GetWavingGrassAmount() * 6.0f;
+    const ColorRGBAf tint = details.GetWavingGrassTint();
+    const float rows[5][4] = {{c.x, c.y, c.z, 1.0f / distanceSqr},
+                              {m_WaveTime, details.GetWavingGrassSpeed() * 0.4f, wave, distanceSqr},
+                              {tint.r, tint.g, tint.b, tint.a},
+                              {right.x, right.y, right.z, 0.0f},
+                              {up.x, up.y, up.z, 0.0f}};
+    std::copy(&rows[0][0], &rows[0][0] + 20, properties.values + 1);
+    properties.block.records = properties.records;
+    properties.block.recordCount = ModeProperties::kRecordCount;
+    properties.block.values = properties.values;
+    properties.block.valueCount = ModeProperties::kValueCount;
+}
+
 void DetailRenderer::Render(Camera& camera, int32_t layer, bool collectDetailPatches, float detailDistance,
                             float density)
 {
@@ -266,24 +285,9 @@ void DetailRenderer::Render(Camera& camera, int32_t layer, bool collectDetailPat
 
     Matrix4x4f translation;
     translation.SetTranslate(m_Position);
-    const ColorRGBAf tint = details.GetWavingGrassTint();
     for (int32_t mode = 0; mode < kModeCount; ++mode)
     {
-        DetailProperties block;
-        float* v = block.values;
-        block.records[0] = {ids.maxDistanceSqr, 1, 1, 0};
-        v[0] = distanceSqr;
-        const int32_t vectors[] = {ids.cameraPosition, ids.waveAndDistance, ids.wavingTint, ids.cameraRight,
-                                   ids.cameraUp};
-        for (int32_t i = 0; i < 5; ++i)
-            block.records[i + 1] = {vectors[i], 1, 4, 1 + 4 * i};
-        const float wave = mode == kDetailRenderVertexLit ? 0.0f : details.GetWavingGrassAmount() * 6.0f;
-        const float rows[5][4] = {{c.x, c.y, c.z, 1.0f / distanceSqr},
-                                  {m_WaveTime, details.GetWavingGrassSpeed() * 0.4f, wave, distanceSqr},
-                                  {tint.r, tint.g, tint.b, tint.a},
-                                  {right.x, right.y, right.z, 0.0f},
-                                  {up.x, up.y, up.z, 0.0f}};
-        std::copy(&rows[0][0], &rows[0][0] + 20, v + 1);
+        FillProperties(mode, c, detailDistance, right, up);
         for (auto& [key, patch] : m_Patches[mode])
         {
             if (patch.lastUsed != m_Frame || !patch.visible)
@@ -293,9 +297,7 @@ void DetailRenderer::Render(Camera& camera, int32_t layer, bool collectDetailPat
                                             true, 0, &camera);
             if (renderer == nullptr)
                 continue;
-            renderer->SetPropertyStorage(block.records, DetailProperties::kCount, block.values,
-                                         int32_t(std::size(block.values)));
-            renderer->SetCustomProperties(&renderer->GetPropertyStorage());
+            renderer->SetCustomProperties(&m_Properties[mode].block);
             renderer->RehashCustomProperties();
             renderer->SetLightmapIndex(m_LightmapIndex);
         }

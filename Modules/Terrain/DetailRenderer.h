@@ -3,6 +3,7 @@
 #include "Modules/Terrain/DetailDatabase.h"
 #include "Modules/Terrain/DetailPatchNodeAllocator.h"
 
+#include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Objects/PPtr.h"
 
@@ -61,6 +62,18 @@ public:
     float GetWaveTime() const { return m_WaveTime; }
 
 private:
+    // The shader values of one mode for this frame: _maxDistanceSqr, then five vectors.
+    struct ModeProperties
+    {
+        static constexpr int32_t kRecordCount = 6;
+        static constexpr int32_t kValueCount = 1 + 4 * 5;
+        CustomPropertyRecord records[kRecordCount];
+        float values[kValueCount] = {};
+        CustomPropertyBlock block;
+    };
+
+    void FillProperties(int32_t mode, const Vector3f& cameraOffset, float detailDistance, const Vector3f& right,
+                        const Vector3f& up);
     DetailPatchRender& GetPatchRender(int32_t x, int32_t y, int32_t mode, int32_t patchCount, float density);
 
     Material* m_Materials[kModeCount] = {};
@@ -71,4 +84,7 @@ private:
     Vector3f m_Position;
     int32_t m_Frame = 0;
     float m_WaveTime = 0.0f;
+    // The queued renderers of a mode all point at its values, kept here between frames so that a
+    // frame over cached patches allocates nothing; they are drawn before the next render.
+    ModeProperties m_Properties[kModeCount];
 };

@@ -30,3 +30,9 @@ std::vector<PortableVariant> ShadowBlurVariants();
 // "_SplatN_ST", lit as the base pass lights Diffuse (main light and ambient). The add pass's
 // alpha is 0, since it adds onto the first.
 std::vector<PortableVariant> TerrainSplatVariants(bool addPass);
+// The terrain's grass and detail objects, by render mode: 0 billboards spanned towards the camera
+// from their corner offsets (tangent x, y) along "_CameraRight" and "_CameraUp", 1 vertex-lit
+// meshes, 2 waving meshes. Modes 0 and 2 sway by "_WaveAndDistance" (time, speed, amount) as far
+// as the vertex alpha lets them, tinted towards "_WavingTint", and fade out over the last half of
+// the distance whose inverse square "_CameraPosition".w holds; texels under "_Cutoff" are cut.
+std::vector<PortableVariant> TerrainDetailVariants(int renderMode);

@@ -445,6 +445,21 @@ std::string TerrainSplatText(const std::string& name, bool addPass)
            PortableProgramBlock(TerrainSplatVariants(addPass)) + "        }\n    }\n" + tail + "}\n";
 }
 
+// The terrain's detail passes: cut out at "_Cutoff" and drawn from both sides after the opaque
+// ground, lit by the main light and ambient.
+std::string TerrainDetailText(const std::string& name, int renderMode)
+{
+    return "Shader " + QuoteShaderString(name) +
+           " {\n    Properties {\n"
+           "        _MainTex (\"Base (RGB) Alpha (A)\", 2D) = \"white\" {}\n"
+           "        _Cutoff (\"Alpha cutoff\", Float) = 0.375\n"
+           "    }\n    SubShader {\n"
+           "        Tags { \"Queue\" = \"Geometry+200\" \"IgnoreProjector\" = \"True\" \"RenderType\" = \"Grass\" }\n"
+           "        Cull Off\n"
+           "        Pass {\n            Tags { \"LightMode\" = \"ForwardBase\" }\n" +
+           PortableProgramBlock(TerrainDetailVariants(renderMode)) + "        }\n    }\n    Fallback Off\n}\n";
+}
+
 std::vector<BuiltinShaderText> MakeNamedTexts()
 {
     std::vector<BuiltinShaderText> texts;
@@ -470,6 +485,11 @@ std::vector<BuiltinShaderText> MakeNamedTexts()
                      TerrainSplatText("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", false)});
     texts.push_back({"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass",
                      TerrainSplatText("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", true)});
+    const char* const detailShaders[] = {"Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
+                                         "Hidden/TerrainEngine/Details/Vertexlit",
+                                         "Hidden/TerrainEngine/Details/WavingDoublePass"};
+    for (int mode = 0; mode < 3; ++mode)
+        texts.push_back({detailShaders[mode], TerrainDetailText(detailShaders[mode], mode)});
     texts.push_back({"Hidden/TerrainEngine/BillboardTree",
                      SimpleShader("Hidden/TerrainEngine/BillboardTree",
                                   "        _MainTex (\"Base (RGB) Alpha (A)\", 2D) = \"white\" {}\n",
