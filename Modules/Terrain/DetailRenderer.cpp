@@ -197,6 +197,15 @@ void DetailRenderer::FillProperties(int32_t mode, const Vector3f& c, float detai
                               {right.x, right.y, right.z, 0.0f},
                               {up.x, up.y, up.z, 0.0f}};
     std::copy(&rows[0][0], &rows[0][0] + 20, properties.values + 1);
+    // The mode's material is this camera's own and carries the same values: the device takes a
+    // draw's own vertex-stage values only through its material.
+    if (Material* material = m_Materials[mode])
+    {
+        material->SetFloat(ids.maxDistanceSqr, distanceSqr);
+        for (int32_t i = 0; i < 5; ++i)
+            for (int32_t component = 0; component < 4; ++component)
+                material->SetVectorComponent(vectors[i], component, rows[i][component]);
+    }
     properties.block.records = properties.records;
     properties.block.recordCount = ModeProperties::kRecordCount;
     properties.block.values = properties.values;

@@ -243,10 +243,10 @@ void FillMeadow(TerrainData& terrain)
     DetailDatabase& details = terrain.GetDetailDatabase();
     DetailPrototype grass;
     grass.renderMode = 0;
-    grass.minWidth = 0.9f;
-    grass.maxWidth = 1.6f;
-    grass.minHeight = 0.6f;
-    grass.maxHeight = 1.1f;
+    grass.minWidth = 0.5f;
+    grass.maxWidth = 0.9f;
+    grass.minHeight = 0.3f;
+    grass.maxHeight = 0.6f;
     grass.noiseSpread = 0.08f;
     grass.healthyColor = ColorRGBAf(0.52f, 0.85f, 0.35f, 1.0f);
     grass.dryColor = ColorRGBAf(0.85f, 0.78f, 0.42f, 1.0f);
@@ -283,7 +283,7 @@ void FillMeadow(TerrainData& terrain)
                     const float v = (float(row) + 0.5f) / float(cellsPerSide);
                     const float flat = std::clamp((heightmap.GetInterpolatedNormal(u, v).y - 0.8f) / 0.15f, 0.0f, 1.0f);
                     const size_t cell = size_t(cy * kPatchCells + cx);
-                    patch.numberOfObjects[cell] = uint8_t(std::lround(flat * 6.0f));
+                    patch.numberOfObjects[cell] = uint8_t(std::lround(flat * 4.0f));
                     const uint32_t hash = uint32_t(column * 73856093) ^ uint32_t(row * 19349663);
                     patch.numberOfObjects[size_t(kPatchCells * kPatchCells) + cell] = hash % 9u == 0u ? 1 : 0;
                 }

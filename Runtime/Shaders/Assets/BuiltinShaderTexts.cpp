@@ -455,8 +455,7 @@ std::string TerrainDetailText(const std::string& name, int renderMode)
            "        _Cutoff (\"Alpha cutoff\", Float) = 0.375\n"
            "    }\n    SubShader {\n"
            "        Tags { \"Queue\" = \"Geometry+200\" \"IgnoreProjector\" = \"True\" \"RenderType\" = \"Grass\" }\n"
-           "        Cull Off\n"
-           "        Pass {\n            Tags { \"LightMode\" = \"ForwardBase\" }\n" +
+           "        Pass {\n            Tags { \"LightMode\" = \"ForwardBase\" }\n            Cull Off\n" +
            PortableProgramBlock(TerrainDetailVariants(renderMode)) + "        }\n    }\n    Fallback Off\n}\n";
 }
 
