@@ -3550,12 +3550,11 @@ void SeatCameraInTheMeadow(PlayerLoopStep step)
 // ground before the camera (their tufts packed into the detail atlas while the scene loaded) and
 // thin out towards the detail distance, with stones among them; the wave time is pinned by the
 // frame time, so every run draws the same frame. The crop lies between the GUI's panels. The
-// hills' own ground is an even green there (without grass the lower band's green spreads by about
-// 14 and no pixel is dark green); the tufts' dark blade edges over it spread it by about 22, a
-// fifth of the band dark green.
+// hills' own ground is an even, lighter green there (without grass no pixel of the lower band is
+// dark green); the tufts' shaded blades over it make a fifth of the band dark green.
 TEST_F(SampleRun, TheMeadowsGrassStandsOnTheSampleHills)
 {
-    constexpr int kLeft = 330, kTop = 330, kWidth = 490, kHeight = 240;
+    constexpr int kLeft = 360, kTop = 330, kWidth = 460, kHeight = 240;
     WriteWholeApplication();
     const std::string frame = ApplicationFolder() + "/meadow.png";
     const std::vector<std::string> lines =
@@ -3565,21 +3564,15 @@ TEST_F(SampleRun, TheMeadowsGrassStandsOnTheSampleHills)
               -1);
     const std::vector<uint8_t> crop = ReadFrameCrop(frame, kLeft, kTop, kWidth, kHeight);
     ASSERT_FALSE(crop.empty()) << frame;
-    double sum = 0.0, squares = 0.0;
     int darkBlades = 0, band = 0;
     for (int y = kHeight - 60; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x, ++band)
         {
             const uint8_t* pixel = crop.data() + (size_t(y) * kWidth + size_t(x)) * 4;
-            sum += pixel[1];
-            squares += double(pixel[1]) * pixel[1];
             darkBlades += pixel[1] < 80 && pixel[1] > pixel[0] && pixel[1] > pixel[2] ? 1 : 0;
         }
-    const double mean = sum / band;
-    const double spread = std::sqrt(std::max(0.0, squares / band - mean * mean));
-    std::printf("meadow band: green spread %.1f, dark blades %d of %d\n", spread, darkBlades, band);
-    EXPECT_GT(spread, 18.0);
-    EXPECT_GT(darkBlades, band / 10);
+    EXPECT_GT(darkBlades, band / 10) << "dark green pixels of " << band;
+    EXPECT_LT(darkBlades, band * 9 / 10) << "the ground shows between the tufts";
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/sample_meadow.png", kWidth, kHeight, crop);
     if (HasFailure())
         for (const std::string& line : lines)
