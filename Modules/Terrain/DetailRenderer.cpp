@@ -185,7 +185,6 @@ void DetailRenderer::FillProperties(int32_t mode, const Vector3f& c, float detai
     ModeProperties& properties = m_Properties[mode];
     const float distanceSqr = detailDistance * detailDistance;
     properties.records[0] = {ids.maxDistanceSqr, 1, 1, 0};
-    properties.values[0] = distanceSqr;
     const int32_t vectors[] = {ids.cameraPosition, ids.waveAndDistance, ids.wavingTint, ids.cameraRight, ids.cameraUp};
     for (int32_t i = 0; i < 5; ++i)
         properties.records[i + 1] = {vectors[i], 1, 4, 1 + 4 * i};
@@ -196,16 +195,21 @@ void DetailRenderer::FillProperties(int32_t mode, const Vector3f& c, float detai
                               {tint.r, tint.g, tint.b, tint.a},
                               {right.x, right.y, right.z, 0.0f},
                               {up.x, up.y, up.z, 0.0f}};
-    std::copy(&rows[0][0], &rows[0][0] + 20, properties.values + 1);
     // The mode's material is this camera's own and carries the same values: the device takes a
-    // draw's own vertex-stage values only through its material.
-    if (Material* material = m_Materials[mode])
+    // draw's own vertex-stage values only through its material. Written only when they change,
+    // since a material's setters go by name.
+    Material* material = m_Materials[mode];
+    if (material != nullptr &&
+        (!properties.materialCurrent || properties.values[0] != distanceSqr ||
+         !std::equal(&rows[0][0], &rows[0][0] + 20, properties.values + 1)))
     {
         material->SetFloat(ids.maxDistanceSqr, distanceSqr);
         for (int32_t i = 0; i < 5; ++i)
-            for (int32_t component = 0; component < 4; ++component)
-                material->SetVectorComponent(vectors[i], component, rows[i][component]);
+            material->SetColor(vectors[i], ColorRGBAf(rows[i][0], rows[i][1], rows[i][2], rows[i][3]));
+        properties.materialCurrent = true;
     }
+    properties.values[0] = distanceSqr;
+    std::copy(&rows[0][0], &rows[0][0] + 20, properties.values + 1);
     properties.block.records = properties.records;
     properties.block.recordCount = ModeProperties::kRecordCount;
     properties.block.values = properties.values;
@@ -232,7 +236,7 @@ void DetailRenderer::Render(Camera& camera, int32_t layer, bool collectDetailPat
     details.RefreshPrototypesIfDirty();
     const DetailPropertyIDs& ids = PropertyIDs();
     for (Material* material : m_Materials)
-        if (material != nullptr && material->HasProperty(ids.mainTex))
+        if (material != nullptr && material->HasProperty(ids.mainTex) && material->GetTexture(ids.mainTex) != details.GetAtlas())
             material->SetTexture(ids.mainTex, details.GetAtlas());
 
     const Vector3f c = camera.GetPosition() - m_Position;

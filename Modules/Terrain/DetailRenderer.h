@@ -70,6 +70,8 @@ private:
         CustomPropertyRecord records[kRecordCount];
         float values[kValueCount] = {};
         CustomPropertyBlock block;
+        // The material holds these values already.
+        bool materialCurrent = false;
     };
 
     void FillProperties(int32_t mode, const Vector3f& cameraOffset, float detailDistance, const Vector3f& right,
