@@ -1,9 +1,9 @@
 #include "Modules/Terrain/DetailDatabase.h"
 
-#include "Modules/Terrain/DetailRandom.h"
 #include "Modules/Terrain/TerrainData.h"
 
 #include "Runtime/Foundation/Math/Vector4.h"
+#include "Runtime/Foundation/Math/Xorshift128.h"
 #include "Runtime/Objects/ObjectOfClass.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Renderers/Mesh.h"
@@ -347,7 +347,9 @@ Mesh* DetailDatabase::CreatePatchMesh(int32_t px, int32_t py, int32_t mode, floa
     geometry.indices.reserve(indexTotal);
     const float patches = float(m_PatchCount);
     const float cellSpan = 1.0f / (float(n) * patches);
-    DetailRandom random;
+    // Seeded per cell from the patch and cell alone, so a patch comes out the same whichever
+    // camera builds it first.
+    Xorshift128 random;
     for (size_t k = 0; k < patch->layerIndices.size(); ++k)
     {
         const PatchLayer layer = FindLayer(*patch, k, m_DetailPrototypes, mode, cellsPerLayer);

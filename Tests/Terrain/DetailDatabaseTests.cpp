@@ -3,10 +3,10 @@
 // thread taken over at the first refresh, and patch meshes placed by dithered counts and seeded
 // randomness, kept within the vertex budget, coloured by the noise, and nothing read past the
 // ends of short lists from a file.
-#include "Modules/Terrain/DetailRandom.h"
 #include "Tests/Terrain/DetailFixture.h"
 #include "Tests/Terrain/TerrainLogCapture.h"
 
+#include "Runtime/Foundation/Math/Xorshift128.h"
 #include "Runtime/Renderers/PerlinNoise.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ constexpr uint8_t kBayer[8][8] = {
 // The generator's first draws after seeding, worked out by hand from its recurrence.
 TEST(DetailRandomTest, SeedingAndDrawsFollowTheXorshiftRecurrence)
 {
-    DetailRandom random;
+    Xorshift128 random;
     random.Seed(7);
     EXPECT_EQ(random.x, 7u);
     EXPECT_EQ(random.y, 7u * 1812433253u + 1u);

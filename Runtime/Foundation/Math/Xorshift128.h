@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-// The xorshift generator that places detail instances: seeded per cell from the patch and cell
-// alone, so a patch comes out the same whichever camera builds it first.
-struct DetailRandom
+// Xorshift over four 32-bit words, seeded from one word: what cloths and terrain details draw
+// their reproducible randomness from.
+struct Xorshift128
 {
     uint32_t x = 0;
     uint32_t y = 0;
