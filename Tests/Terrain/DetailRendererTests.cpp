@@ -55,13 +55,14 @@ public:
         return patches;
     }
 
-    // The queued detail renderers of the camera, emptied for the next render.
+    // The mesh renderers queued on the camera (the terrain's own patch renderers left out).
     static std::vector<MeshIntermediateRenderer*> Queued(Camera& camera)
     {
         std::vector<MeshIntermediateRenderer*> queued;
         IntermediateRendererList& list = camera.GetIntermediateRenderers();
         for (size_t i = 0; i < list.GetCount(); ++i)
-            queued.push_back(static_cast<MeshIntermediateRenderer*>(list.GetNodes()[i].renderer));
+            if (auto* mesh = dynamic_cast<MeshIntermediateRenderer*>(list.GetNodes()[i].renderer))
+                queued.push_back(mesh);
         return queued;
     }
 
