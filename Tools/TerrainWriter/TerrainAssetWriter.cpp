@@ -253,10 +253,10 @@ void FillMeadow(TerrainData& terrain)
     DetailPrototype stones;
     stones.renderMode = 1;
     stones.usePrototypeMesh = 1;
-    stones.minWidth = 0.35f;
-    stones.maxWidth = 0.7f;
-    stones.minHeight = 0.2f;
-    stones.maxHeight = 0.4f;
+    stones.minWidth = 0.3f;
+    stones.maxWidth = 0.6f;
+    stones.minHeight = 0.12f;
+    stones.maxHeight = 0.25f;
     stones.healthyColor = ColorRGBAf(0.62f, 0.6f, 0.56f, 1.0f);
     stones.dryColor = ColorRGBAf(0.5f, 0.47f, 0.43f, 1.0f);
     details.GetDetailPrototypes() = {grass, stones};
@@ -285,7 +285,7 @@ void FillMeadow(TerrainData& terrain)
                     const size_t cell = size_t(cy * kPatchCells + cx);
                     patch.numberOfObjects[cell] = uint8_t(std::lround(flat * 4.0f));
                     const uint32_t hash = uint32_t(column * 73856093) ^ uint32_t(row * 19349663);
-                    patch.numberOfObjects[size_t(kPatchCells * kPatchCells) + cell] = hash % 9u == 0u ? 1 : 0;
+                    patch.numberOfObjects[size_t(kPatchCells * kPatchCells) + cell] = hash % 16u == 0u ? 1 : 0;
                 }
             const Vector3f half(size.x / float(patchCount) / 2.0f, size.y / 2.0f, size.z / float(patchCount) / 2.0f);
             patch.bounds = AABB(Vector3f(half.x * float(2 * x + 1), half.y, half.z * float(2 * y + 1)), half);

@@ -56,7 +56,7 @@ struct TerrainSplatTextures
 bool FillHillsTexture(Texture2D& texture, const std::string& which, int32_t levels);
 
 // The meadow's two detail prototypes (0 grass billboards, 1 vertex-lit stones) and the counts of
-// every patch of 16 × 16 m: grass by how flat the ground is, a stone in about one cell in nine.
+// every patch of 16 × 16 m: grass by how flat the ground is, a stone in about one cell in sixteen.
 void FillMeadow(TerrainData& terrain);
 
 // Every record of the terrain data filled from the options, its splat layers on the textures.
