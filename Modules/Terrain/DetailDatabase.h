@@ -4,6 +4,8 @@
 
 #include "Runtime/Foundation/Geometry/AABB.h"
 #include "Runtime/Foundation/Math/ColorRGBA.h"
+#include "Runtime/Foundation/Math/Rect.h"
+#include "Runtime/Foundation/Math/Vector2.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/PPtr.h"
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+class Mesh;
 class TerrainData;
 
 // One square of detail cells: its bounds, the prototypes present in it, and per present
@@ -20,6 +23,8 @@ class TerrainData;
 struct DetailPatch
 {
     AABB bounds;
+    // Set by whoever edits the counts; the renderers drop this patch's meshes on the notice.
+    bool dirty = false;
     std::vector<uint8_t> layerIndices;
     std::vector<uint8_t> numberOfObjects;
 
@@ -33,6 +38,15 @@ struct DetailPatch
         transfer.Transfer(numberOfObjects, "numberOfObjects");
         transfer.Align();
     }
+};
+
+// How a detail prototype is drawn; each mode has a material of its own.
+enum DetailRenderMode : int32_t
+{
+    kDetailRenderBillboard = 0,
+    kDetailRenderVertexLit = 1,
+    kDetailRenderWavingMesh = 2,
+    kDetailRenderModeCount = 3,
 };
 
 // Grass or a small detail object: the mesh prefab or texture it is drawn from, the range of its
@@ -53,6 +67,14 @@ struct DetailPrototype
     // 0 grass billboard, 1 vertex-lit mesh, 2 waving grass mesh.
     int32_t renderMode = 2;
     int32_t usePrototypeMesh = 0;
+
+    // The geometry of one instance, made by the refresh (empty when the prototype cannot be
+    // drawn): UVs already point into the atlas.
+    std::vector<Vector3f> vertices;
+    std::vector<Vector3f> normals;
+    std::vector<Vector2f> uvs;
+    std::vector<ColorRGBA> colors;
+    std::vector<uint16_t> triangles;
 
     static const char* GetTypeString() { return "DetailPrototype"; }
     template <class TransferFunction>
@@ -81,14 +103,41 @@ class DetailDatabase
 {
 public:
     static constexpr int32_t kDefaultPatchSamples = 8;
+    // Vertices a patch mesh may hold, so that 16-bit indices reach all of them.
+    static constexpr uint32_t kMaxPatchVertices = 50000;
+    static constexpr int kMaxAtlasSize = 2048;
+    // The atlas, the patch meshes and the detail materials: not saved, not shown.
+    static constexpr int32_t kRuntimeHideFlags = 13;
 
     DetailDatabase(TerrainData& owner, TreeDatabase& trees) : m_TerrainData(&owner), m_TreeDatabase(&trees) {}
+    ~DetailDatabase();
     DetailDatabase(const DetailDatabase&) = delete;
     DetailDatabase& operator=(const DetailDatabase&) = delete;
 
     // The prototypes' run-time geometry is to be rebuilt before the next use (after a load).
     void SetPrototypesDirty() { m_PrototypesDirty = true; }
     bool ArePrototypesDirty() const { return m_PrototypesDirty; }
+    void RefreshPrototypesIfDirty()
+    {
+        if (m_PrototypesDirty)
+            RefreshPrototypes();
+    }
+    // Each prototype's geometry (its mesh or the grass quad; nothing for one that cannot be
+    // drawn, silently) and the atlas of their textures, every UV moved into its rectangle.
+    void RefreshPrototypes();
+    // The loading thread's share of a load: packs the listed textures into an atlas that the
+    // first refresh registers instead of packing again. Nothing when one is not there.
+    void BuildPreloadedAtlas();
+
+    // A patch outside the list (a short list from a file) is empty and never dirty.
+    bool IsPatchEmpty(int32_t x, int32_t y) const;
+    bool IsPatchDirty(int32_t x, int32_t y) const;
+    // The mesh of the patch's prototypes of one render mode in terrain space, placed the same on
+    // every call; the caller owns it. Null when the patch holds nothing of that mode.
+    Mesh* CreatePatchMesh(int32_t x, int32_t y, int32_t renderMode, float sizeX, float sizeZ, float density);
+
+    Texture2D* GetAtlas() const { return m_Atlas; }
+    const std::vector<Rectf>& GetAtlasRects() const { return m_AtlasRects; }
 
     TerrainData& GetTerrainData() const { return *m_TerrainData; }
     std::vector<DetailPatch>& GetPatches() { return m_Patches; }
@@ -138,6 +187,9 @@ public:
     }
 
 private:
+    const DetailPatch* FindPatch(int32_t x, int32_t y) const;
+    bool CreateAtlas();
+
     bool m_PrototypesDirty = true;
     std::vector<DetailPatch> m_Patches;
     std::vector<DetailPrototype> m_DetailPrototypes;
@@ -151,4 +203,6 @@ private:
     float m_WavingGrassAmount = 0.5f;
     float m_WavingGrassSpeed = 0.5f;
     std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;
+    Texture2D* m_Atlas = nullptr;
+    std::vector<Rectf> m_AtlasRects;
 };

@@ -31,12 +31,17 @@ void TerrainData::AwakeOnLoadingThread()
 {
     m_SplatDatabase.RecalculateBasemap(false);
     m_DetailDatabase.SetPrototypesDirty();
+    m_DetailDatabase.BuildPreloadedAtlas();
 }
 
 void TerrainData::Awaken(AwakeMode mode)
 {
     m_SplatDatabase.Awaken(static_cast<int32_t>(mode));
     m_DetailDatabase.SetPrototypesDirty();
+    // Read from a file, its loading-thread step packed the atlas this refresh registers.
+    constexpr int32_t kLoadingThreadRan = 2;
+    if ((static_cast<int32_t>(mode) & kLoadingThreadRan) != 0)
+        m_DetailDatabase.RefreshPrototypesIfDirty();
     // Users redraw from the patch tables, so those are complete before anyone hears.
     DynamicArray<int32_t> recomputed(kMemTempAlloc);
     m_Heightmap.RecomputeInvalidPatches(recomputed);
@@ -46,7 +51,6 @@ void TerrainData::Awaken(AwakeMode mode)
     m_Heightmap.UpdatePhysics();
     // The loading thread computed the base map from the file's layers, unless their textures
     // were not there yet; made from code, it is computed here.
-    constexpr int32_t kLoadingThreadRan = 2;
     if ((static_cast<int32_t>(mode) & kLoadingThreadRan) != 0 && !m_SplatDatabase.IsBasemapDirty())
         m_SplatDatabase.UploadBasemap();
     else

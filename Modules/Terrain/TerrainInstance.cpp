@@ -77,7 +77,7 @@ void TerrainInstance::SetDetailObjectDensity(float value)
         return;
     m_DetailObjectDensity = clamped;
     for (TerrainCameraRenderers& set : m_CameraRenderers)
-        set.details->ReloadAllDetails();
+        set.details->ResetAll();
 }
 
 void TerrainInstance::SetNeighbors(TerrainInstance* left, TerrainInstance* top, TerrainInstance* right,
@@ -121,7 +121,7 @@ void TerrainInstance::ApplyDelayedHeightmapModification()
     {
         set.terrain->ReloadPrecomputedError();
         set.terrain->ReloadBounds();
-        set.details->ReloadAllDetails();
+        set.details->ResetAll();
     }
 }
 
@@ -160,7 +160,7 @@ void TerrainInstance::OnTerrainChanged(int32_t flags)
 {
     if ((flags & kTerrainRemoveDirtyDetailsImmediately) != 0)
         for (TerrainCameraRenderers& set : m_CameraRenderers)
-            set.details->ReloadDirtyDetails();
+            set.details->RemoveDirtyPatches();
     if ((flags & kTerrainFlushEverythingImmediately) != 0)
     {
         Flush();
@@ -223,7 +223,7 @@ void TerrainInstance::ApplyPendingChanges()
     if ((pending & kTerrainHeightmap) != 0)
     {
         for (TerrainCameraRenderers& set : m_CameraRenderers)
-            set.details->ReloadAllDetails();
+            set.details->ResetAll();
         for (TerrainCameraRenderers& set : m_CameraRenderers)
             set.terrain->ReloadAll();
     }

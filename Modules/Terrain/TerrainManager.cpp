@@ -103,6 +103,8 @@ void TerrainManager::CullAllTerrains(uint32_t cullingMask)
             renderer->RenderStep(camera, terrain->GetGameObject()->GetLayer(), terrain->GetCastShadows(),
                                  ResolveObjectOfClass(terrain->GetMaterialTemplate()));
     RenderTrees(*camera);
+    for (TerrainInstance* terrain : m_CulledTerrains)
+        RenderDetails(*terrain, *camera);
 }
 
 void TerrainManager::RenderTrees(Camera& camera)
@@ -130,6 +132,20 @@ bool TerrainManager::DrawsTrees(const TerrainInstance& terrain)
     constexpr float kNoTreesWithin = 0.001f;
     return (terrain.GetEditorRenderFlags() & kTerrainDrawTrees) != 0 && terrain.GetDrawTreesAndFoliage() &&
            terrain.GetTreeDistance() > kNoTreesWithin;
+}
+
+void TerrainManager::RenderDetails(TerrainInstance& terrain, Camera& camera)
+{
+    // At a distance this short no detail would be drawn anyway.
+    constexpr float kLeastDetailDistance = 0.001f;
+    if ((terrain.GetEditorRenderFlags() & kTerrainDrawDetails) == 0 || !terrain.GetDrawTreesAndFoliage() ||
+        terrain.GetDetailObjectDistance() <= kLeastDetailDistance)
+        return;
+    TerrainCameraRenderers* set = terrain.GetCurrentRenderers();
+    if (set == nullptr || set->details == nullptr)
+        return;
+    set->details->Render(camera, terrain.GetGameObject()->GetLayer(), terrain.GetCollectDetailPatches(),
+                         terrain.GetDetailObjectDistance(), terrain.GetDetailObjectDensity());
 }
 
 void TerrainManager::AddTerrain(TerrainInstance& terrain)

@@ -49,6 +49,8 @@ private:
     // The tree pass of the cull: each culled terrain's trees for the camera, lit by the
     // directional lights of its layer.
     void RenderTrees(Camera& camera);
+    // The terrain's grass and detail objects for the camera, when it draws them.
+    void RenderDetails(TerrainInstance& terrain, Camera& camera);
 
     DynamicArray<TerrainInstance*> m_CulledTerrains{kMemRenderer};
     DynamicArray<Light*> m_TreeLights{kMemRenderer};

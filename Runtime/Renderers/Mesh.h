@@ -208,6 +208,8 @@ public:
     // The caller gives room for the vertex count; an absent channel writes nothing.
     void ExtractPositions(Vector3f* out) const;
     void ExtractUV(int uvSet, Vector2f* out) const;
+    void ExtractNormals(Vector3f* out) const;
+    void ExtractColors(ColorRGBA* out) const;
     // The source's vertices under the matrix (normals by its inverse transpose), with its indices,
     // sub-meshes, skin, UVs and colours; the bounds are copied as they are.
     static void CopyTransformed(Mesh& destination, const Mesh& source, const Matrix4x4f& matrix);

@@ -7,6 +7,7 @@
 #include "Runtime/Gfx/ShaderChannelMap.h"
 #include "Runtime/Gfx/VBO.h"
 #include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Renderers/Renderer.h"
 
 #include <new>
 
@@ -75,9 +76,13 @@ void MeshIntermediateRenderer::Render(int32_t, const ShaderChannelMap& channels)
     if (m_Mesh == nullptr || static_cast<uint32_t>(m_SubMeshIndex) >= m_Mesh->GetSubMeshCount())
         return;
     VBO* vbo = m_Mesh->GetVertexBuffer(channels.sourceMask);
+    fprintf(stderr, "DEBUGMIR mask %x meshmask %x verts %u props %p\n", channels.sourceMask, m_Mesh->GetChannelMask(), m_Mesh->GetVertexCount(), (const void*)GetCustomProperties());
     if (vbo == nullptr)
         return;
     const SubMesh& subMesh = m_Mesh->GetSubMesh(static_cast<uint32_t>(m_SubMeshIndex));
+    // The values its queuer gave it (the terrain's grass reads the camera's axes from them).
+    if (const CustomPropertyBlock* block = GetCustomProperties())
+        ApplyCustomPropertiesToDevice(*block);
     vbo->DrawIndexRange(channels, subMesh.firstByte, subMesh.indexCount,
                         static_cast<GfxPrimitiveType>(subMesh.topology), subMesh.firstVertex, subMesh.vertexCount);
 }

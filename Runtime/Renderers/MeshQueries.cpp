@@ -108,6 +108,18 @@ void Mesh::ExtractUV(int uvSet, Vector2f* out) const
     CopyPacked(FullPrecisionVertices(m_VertexData, scratch), static_cast<int>(ShaderChannel::TexCoord0) + uvSet, out);
 }
 
+void Mesh::ExtractNormals(Vector3f* out) const
+{
+    VertexData scratch;
+    CopyPacked(FullPrecisionVertices(m_VertexData, scratch), kNormal, out);
+}
+
+void Mesh::ExtractColors(ColorRGBA* out) const
+{
+    VertexData scratch;
+    CopyPacked(FullPrecisionVertices(m_VertexData, scratch), kColor, out);
+}
+
 void Mesh::CopyTransformed(Mesh& destination, const Mesh& source, const Matrix4x4f& matrix)
 {
     VertexData scratch;

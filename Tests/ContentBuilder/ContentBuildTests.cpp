@@ -173,11 +173,11 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
         {[&] { WriteAll(scenes / "Start.scene", ReadAll(scenes / "Start.scene") + "asset TerrainData \"Bad Hills\" hills 100\n"); },
          "kesto-content: " + start + ":" + std::to_string(startLines + 1) +
              ": a TerrainData takes \"hills\", the terrain writer's hills, then optionally its 16 x 2^k + 1 samples "
-             "from 17 to 4097 (17, 33, 65, 129, ...) a side and \"details\"\n"},
+             "from 17 to 4097 (17, 33, 65, 129, ...) a side and \"details\" or \"meadow\"\n"},
         // A hills texture the terrain writer does not make.
         {[&] { WriteAll(scenes / "Start.scene", ReadAll(scenes / "Start.scene") + "asset Texture2D \"Bad Sand\" hills sand\n"); },
          "kesto-content: " + start + ":" + std::to_string(startLines + 1) +
-             ": a hills Texture2D is \"hills grass\", \"hills rock\" or \"hills alphamap\" with optionally the hills' 16 x "
+             ": a hills Texture2D is \"hills grass\", \"hills rock\", \"hills tuft\" or \"hills alphamap\" with optionally the hills' 16 x "
              "2^k + 1 samples from 17 to 4097 (17, 33, 65, 129, ...) a side\n"},
         {[&] { Replace(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5", "position 3.5 two -3.5"); },
          "kesto-content: " + reversi + LineOf(scenes / "Reversi-NewUI.scene", "position 3.5 2 -3.5") + "\"two\" is not a number\n"},

@@ -116,6 +116,7 @@
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Graphics/Mesh.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/TimeManager.h"
@@ -132,6 +133,7 @@
 #include "Modules/Navigation/Scene/NavMeshObstacle.h"
 #include "Modules/Navigation/Scene/OffMeshLink.h"
 #include "Modules/Terrain/TerrainData.h"
+#include "Modules/Terrain/TerrainInstance.h"
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Tools/Fixtures/MadeObjects.h"
 #include "Tools/TerrainWriter/TerrainAssetWriter.h"
@@ -3516,6 +3518,62 @@ TEST_F(SampleRun, TheTerrainMakersTerrainIsActiveAndItsColliderMeetsARayAtItsHei
         if (line.compare(0, ray.size(), ray) == 0)
             EXPECT_EQ(std::sscanf(line.c_str() + ray.size(), "%f", &hitY), 1) << line;
     EXPECT_NEAR(hitY, position[1] + heights[0], 0.0015f);
+    if (HasFailure())
+        for (const std::string& line : lines)
+            std::printf("console: %s\n", line.c_str());
+}
+
+namespace
+{
+// Where the meadow frame's camera stands: 1.4 m above the hills' ground at this point, looking
+// along +z and 14 degrees down, across the grass of a flat stretch.
+constexpr float kMeadowEye[2] = {-58.0f, 70.0f};
+
+// Seats the main camera in the meadow before each frame's scripts run, once the terrain maker
+// has made the terrain.
+void SeatCameraInTheMeadow(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::BehaviourUpdate || GetITerrainManager() == nullptr)
+        return;
+    TerrainInstance* terrain = GetITerrainManager()->GetActiveTerrain();
+    Camera* camera = FindMainCamera();
+    if (terrain == nullptr || camera == nullptr || camera->GetGameObject() == nullptr)
+        return;
+    Transform* eye = camera->GetGameObject()->GetTransform();
+    const Vector3f ground(kMeadowEye[0], 0.0f, kMeadowEye[1]);
+    eye->SetPosition(Vector3f(ground.x, terrain->SampleHeight(ground) + Sample::kSampleTerrainPosition[1] + 1.4f, ground.z));
+    eye->SetRotation(AxisAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), 14.0f * 3.14159265f / 180.0f));
+}
+} // namespace
+
+// The sample hills' meadow through the player's frames: grass billboards stand thick on the flat
+// ground before the camera (their tufts packed into the detail atlas while the scene loaded) and
+// thin out towards the detail distance, with stones among them; the wave time is pinned by the
+// frame time, so every run draws the same frame. The crop lies between the GUI's panels. The
+// hills' own ground is an even, lighter green there (without grass no pixel of the lower band is
+// dark green); the tufts' shaded blades over it make a fifth of the band dark green.
+TEST_F(SampleRun, TheMeadowsGrassStandsOnTheSampleHills)
+{
+    constexpr int kLeft = 360, kTop = 330, kWidth = 460, kHeight = 240;
+    WriteWholeApplication();
+    const std::string frame = ApplicationFolder() + "/meadow.png";
+    const std::vector<std::string> lines =
+        Run(4, std::string(), &SeatCameraInTheMeadow, {"-screen", "1280x720@1", "-frametime", "0.05", "-png", frame});
+    EXPECT_EQ(Find(lines, "Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse "
+                          "shader in Graphics settings."),
+              -1);
+    const std::vector<uint8_t> crop = ReadFrameCrop(frame, kLeft, kTop, kWidth, kHeight);
+    ASSERT_FALSE(crop.empty()) << frame;
+    int darkBlades = 0, band = 0;
+    for (int y = kHeight - 60; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x, ++band)
+        {
+            const uint8_t* pixel = crop.data() + (size_t(y) * kWidth + size_t(x)) * 4;
+            darkBlades += pixel[1] < 80 && pixel[1] > pixel[0] && pixel[1] > pixel[2] ? 1 : 0;
+        }
+    EXPECT_GT(darkBlades, band / 10) << "dark green pixels of " << band;
+    EXPECT_LT(darkBlades, band * 9 / 10) << "the ground shows between the tufts";
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/sample_meadow.png", kWidth, kHeight, crop);
     if (HasFailure())
         for (const std::string& line : lines)
             std::printf("console: %s\n", line.c_str());

@@ -69,9 +69,10 @@ constexpr int kFrames = 6;
 // the nested canvas's quad draw apart); the burst's twelve particles join the particles' batch.
 // The terrain's hills, far enough for coarse patches at 200 rows, add three draws of one splat
 // pass (1962 triangles, their strips' joining triangles counted); the sliding door on them one
-// cube (12 triangles).
-constexpr int kSampleSceneDrawCalls = 72;
-constexpr int kSampleSceneTriangles = 4348;
+// cube (12 triangles). Their meadow adds 46 draws of grass and stone patches within the detail
+// distance (13,820 triangles: two a tuft, twelve a stone).
+constexpr int kSampleSceneDrawCalls = 118;
+constexpr int kSampleSceneTriangles = 18168;
 
 struct Image
 {

@@ -186,7 +186,7 @@ bool FillTexture(Texture2D& texture, const SceneAsset& entry, const std::string&
                             TerrainLevelsForSamples(static_cast<int64_t>(samples), levels)));
         if (!fits || !FillHillsTexture(texture, entry.source[1], levels))
         {
-            problem = std::string("a hills Texture2D is \"hills grass\", \"hills rock\" or \"hills alphamap\" with ") +
+            problem = std::string("a hills Texture2D is \"hills grass\", \"hills rock\", \"hills tuft\" or \"hills alphamap\" with ") +
                       "optionally the hills' " + kTerrainSamplesRule + " a side";
             return false;
         }
@@ -553,8 +553,9 @@ bool FillClip(AnimationClip& clip, const SceneAsset& entry, std::string& problem
 }
 
 // The terrain writer's hills, as "kesto-data write-terrain" writes them: "hills", then optionally
-// the samples a side (129 by default) and "details" for its grass, detail objects and trees. Its
-// splat layers name no textures here; the scene's fields may give them.
+// the samples a side (129 by default) and "details" for its grass, detail objects and trees, or
+// "meadow" for the sample's grass and stones. Its splat layers and detail prototypes name no
+// textures or prefabs here; the scene's fields may give them.
 bool FillTerrain(TerrainData& terrain, const SceneAsset& entry, std::string& problem)
 {
     TerrainAssetOptions options;
@@ -564,6 +565,8 @@ bool FillTerrain(TerrainData& terrain, const SceneAsset& entry, std::string& pro
         uint64_t samples = 0;
         if (entry.source[i] == "details" && i + 1 == entry.source.size())
             options.detailsAndTrees = true;
+        else if (entry.source[i] == "meadow" && i + 1 == entry.source.size())
+            options.meadow = true;
         else
             fits = i == 1 && ParseWholeWord(entry.source[i], 4, false, samples) &&
                    TerrainLevelsForSamples(static_cast<int64_t>(samples), options.levels);
@@ -571,7 +574,7 @@ bool FillTerrain(TerrainData& terrain, const SceneAsset& entry, std::string& pro
     if (!fits)
     {
         problem = std::string("a TerrainData takes \"hills\", the terrain writer's hills, then optionally its ") +
-                  kTerrainSamplesRule + " a side and \"details\"";
+                  kTerrainSamplesRule + " a side and \"details\" or \"meadow\"";
         return false;
     }
     FillTerrainData(terrain, options, TerrainSplatTextures{});

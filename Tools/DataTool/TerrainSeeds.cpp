@@ -56,11 +56,15 @@ bool WriteTerrainDataSeeds(const std::string& folder)
     smallest.levels = 0;
     TerrainAssetOptions medium;
     medium.levels = 2;
+    TerrainAssetOptions meadow;
+    meadow.levels = 1;
+    meadow.meadow = true;
     int32_t width = 0;
     std::memcpy(&width, smallBytes.data() + smallBytes.size() - kWidthFromEnd, sizeof(width));
     return WriteSeed(folder + "hills_33", smallBytes) && WriteSeed(folder + "hills_65", WriteTerrainAsset(medium).terrainData) &&
            WriteSeed(folder + "tables_marked", WriteTerrainAsset(marked).terrainData) &&
            WriteSeed(folder + "hills_17", WriteTerrainAsset(smallest).terrainData) &&
+           WriteSeed(folder + "meadow_33", WriteTerrainAsset(meadow).terrainData) &&
            WriteSeed(folder + "width_does_not_fit", WithWordFromEnd(smallBytes, kWidthFromEnd, width + 2)) &&
            WriteSeed(folder + "levels_far_too_many", WithWordFromEnd(smallBytes, kLevelsFromEnd, 30)) &&
            WriteSeed(folder + "cut_short", std::vector<uint8_t>(smallBytes.begin(), smallBytes.begin() + smallBytes.size() / 2));

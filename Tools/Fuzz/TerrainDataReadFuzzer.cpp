@@ -14,7 +14,8 @@
 // are made; a patch quadtree for the terrain builds, selects nothing and queues nothing. The tree
 // prototypes are made ready again, the trees validated, one planted and some removed by the input's
 // numbers, and put back on the ground: every tree left stands inside the terrain on a prototype
-// that exists.
+// that exists. The detail prototypes are made ready again and the mesh of a patch the input picks
+// is built in every render mode: never past the vertex budget, every index naming a vertex.
 #include "Tools/Fuzz/FuzzComponentHolder.h"
 #include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Tools/Fuzz/ObjectReadWriteRead.h"
@@ -28,6 +29,9 @@
 #include "Modules/Terrain/SplatMaterials.h"
 #include "Modules/Terrain/TerrainPatchDrawRecord.h"
 #include "Modules/Terrain/TerrainRenderer.h"
+#include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Textures/Image/TextureFormat.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Tools/Fixtures/CountingVBO.h"
 
 #include <algorithm>
@@ -39,6 +43,7 @@ namespace
 {
 GameObject* g_Holder = nullptr;
 GameObject* g_TreePrefab = nullptr;
+Texture2D* g_GrassTexture = nullptr;
 
 // A float in 0..1 (or, for the high bit, far outside it) from four input bytes.
 float Position(const uint8_t* bytes)
@@ -149,6 +154,38 @@ void TendTrees(TerrainData& terrain, const uint8_t* data, size_t size)
             __builtin_trap();
 }
 
+// The detail steps: prototypes and atlas again, then one patch's meshes at the input's density.
+void BuildDetails(TerrainData& terrain, const uint8_t* data, size_t size)
+{
+    DetailDatabase& details = terrain.GetDetailDatabase();
+    // The input's textures are not there: its billboards take one of the driver's.
+    for (DetailPrototype& prototype : details.GetDetailPrototypes())
+        if (prototype.usePrototypeMesh == 0)
+            prototype.prototypeTexture = PPtr<Texture2D>(g_GrassTexture);
+    details.RefreshPrototypes();
+    if (size < 3)
+        return;
+    const int32_t patches = std::max(details.GetPatchCount(), 1);
+    const int32_t x = int32_t(data[0]) % patches;
+    const int32_t y = int32_t(data[1]) % patches;
+    const float density = float(data[2]) / 200.0f;
+    const Vector3f size3 = terrain.GetHeightmap().GetSize();
+    for (int32_t mode = 0; mode < kDetailRenderModeCount; ++mode)
+    {
+        Mesh* mesh = details.CreatePatchMesh(x, y, mode, size3.x, size3.z, density);
+        if (mesh == nullptr)
+            continue;
+        std::vector<int32_t> triangles;
+        mesh->GetAllTriangles(triangles);
+        if (mesh->GetVertexCount() > DetailDatabase::kMaxPatchVertices || triangles.empty())
+            __builtin_trap();
+        for (const int32_t index : triangles)
+            if (index < 0 || uint32_t(index) >= mesh->GetVertexCount())
+                __builtin_trap();
+        DeleteObject(mesh);
+    }
+}
+
 // The collider read from the input on the holder, built on the terrain data: a shape only as the
 // kit takes it, and nothing left once it is switched off.
 void BuildCollider(TerrainData& terrain, const uint8_t* data, size_t size)
@@ -195,6 +232,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     capsule->SetRadius(0.5f);
     capsule->SetHeight(2.0f);
     g_TreePrefab->AddComponentEntry(capsule);
+    g_GrassTexture = ConstructEngineObject<Texture2D>(kMemBaseObject, ObjectCreationMode::Default);
+    AssignNewInstanceID(g_GrassTexture);
+    g_GrassTexture->Reset();
+    g_GrassTexture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0);
     return 0;
 }
 
@@ -215,6 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Query(*terrain, data, size);
     DrawSplats(*terrain);
     TendTrees(*terrain, data, size);
+    BuildDetails(*terrain, data, size);
     BuildCollider(*terrain, data, size);
     DeleteObject(terrain);
     return 0;

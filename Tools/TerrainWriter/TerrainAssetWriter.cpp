@@ -62,6 +62,44 @@ void PaintRock(Texture2D& texture)
     PaintSplatTexture(texture, 128, 121, 112, 11);
 }
 
+// Blades of grass fanning up from the bottom edge, darker at their roots, over a transparent
+// ground: the grass billboards' texture.
+void PaintGrassTuft(Texture2D& texture)
+{
+    constexpr int32_t kSize = 64;
+    texture.InitTexture(kSize, kSize, kTexFormatRGBA32, Texture2D::kMipMapFlag, 1, 0);
+    uint8_t* pixels = texture.GetRawImageData();
+    std::fill(pixels, pixels + kSize * kSize * 4, uint8_t(0));
+    constexpr int32_t kBlades = 11;
+    uint32_t state = 23;
+    for (int32_t blade = 0; blade < kBlades; ++blade)
+    {
+        state = state * 1664525u + 1013904223u;
+        const float root = 10.0f + 44.0f * (float(blade) + 0.5f) / float(kBlades);
+        const float lean = (float(state >> 24) / 255.0f - 0.5f) * 26.0f;
+        const float height = 40.0f + float((state >> 16) & 0x1F) * 0.75f;
+        const float width = 2.6f + float((state >> 8) & 3) * 0.5f;
+        for (int32_t row = 0; row < int32_t(height) && row < kSize; ++row)
+        {
+            const float t = float(row) / height;
+            // The blade curves with its lean and narrows to a point.
+            const float centre = root + lean * t * t;
+            const float half = width * (1.0f - t);
+            for (int32_t column = std::max(0, int32_t(centre - half)); column <= int32_t(centre + half) && column < kSize;
+                 ++column)
+            {
+                uint8_t* pixel = pixels + (size_t(row) * kSize + size_t(column)) * 4;
+                const float shade = 0.55f + 0.45f * t;
+                pixel[0] = uint8_t(std::lround(std::min(255.0f, 96.0f * shade + 20.0f * float(blade % 3))));
+                pixel[1] = uint8_t(std::lround(std::min(255.0f, 170.0f * shade + 10.0f * float(blade % 2))));
+                pixel[2] = uint8_t(std::lround(48.0f * shade));
+                pixel[3] = 255;
+            }
+        }
+    }
+    texture.RebuildMipMap();
+}
+
 // Grass where the ground is flat, rock where it is steep: layer 0 in red, layer 1 in green.
 void PaintAlphamap(Texture2D& alphamap, const Heightmap& heightmap)
 {
@@ -196,6 +234,64 @@ void FillTerrainData(TerrainData& terrain, const TerrainAssetOptions& options, c
     splats.SetBaseMapResolution(2 * kAlphamapResolution);
     if (options.detailsAndTrees)
         FillDetailsAndTrees(terrain, textures);
+    else if (options.meadow)
+        FillMeadow(terrain);
+}
+
+void FillMeadow(TerrainData& terrain)
+{
+    DetailDatabase& details = terrain.GetDetailDatabase();
+    DetailPrototype grass;
+    grass.renderMode = 0;
+    grass.minWidth = 0.5f;
+    grass.maxWidth = 0.9f;
+    grass.minHeight = 0.3f;
+    grass.maxHeight = 0.6f;
+    grass.noiseSpread = 0.08f;
+    grass.healthyColor = ColorRGBAf(0.52f, 0.85f, 0.35f, 1.0f);
+    grass.dryColor = ColorRGBAf(0.85f, 0.78f, 0.42f, 1.0f);
+    DetailPrototype stones;
+    stones.renderMode = 1;
+    stones.usePrototypeMesh = 1;
+    stones.minWidth = 0.3f;
+    stones.maxWidth = 0.6f;
+    stones.minHeight = 0.12f;
+    stones.maxHeight = 0.25f;
+    stones.healthyColor = ColorRGBAf(0.62f, 0.6f, 0.56f, 1.0f);
+    stones.dryColor = ColorRGBAf(0.5f, 0.47f, 0.43f, 1.0f);
+    details.GetDetailPrototypes() = {grass, stones};
+    constexpr int32_t kPatchCells = 8;
+    const Heightmap& heightmap = terrain.GetHeightmap();
+    const Vector3f size = heightmap.GetSize();
+    // Patches of 16 m: 8 cells of 2 m a side.
+    const int32_t patchCount = std::max(1, int32_t(std::lround(size.x / 16.0f)));
+    details.SetPatchLayout(patchCount, kPatchCells);
+    details.GetPatches().clear();
+    const int32_t cellsPerSide = patchCount * kPatchCells;
+    for (int32_t y = 0; y < patchCount; ++y)
+        for (int32_t x = 0; x < patchCount; ++x)
+        {
+            DetailPatch patch;
+            patch.layerIndices = {0, 1};
+            patch.numberOfObjects.assign(2 * kPatchCells * kPatchCells, 0);
+            for (int32_t cy = 0; cy < kPatchCells; ++cy)
+                for (int32_t cx = 0; cx < kPatchCells; ++cx)
+                {
+                    const int32_t column = x * kPatchCells + cx;
+                    const int32_t row = y * kPatchCells + cy;
+                    const float u = (float(column) + 0.5f) / float(cellsPerSide);
+                    const float v = (float(row) + 0.5f) / float(cellsPerSide);
+                    const float flat = std::clamp((heightmap.GetInterpolatedNormal(u, v).y - 0.8f) / 0.15f, 0.0f, 1.0f);
+                    const size_t cell = size_t(cy * kPatchCells + cx);
+                    patch.numberOfObjects[cell] = uint8_t(std::lround(flat * 4.0f));
+                    const uint32_t hash = uint32_t(column * 73856093) ^ uint32_t(row * 19349663);
+                    patch.numberOfObjects[size_t(kPatchCells * kPatchCells) + cell] = hash % 16u == 0u ? 1 : 0;
+                }
+            const Vector3f half(size.x / float(patchCount) / 2.0f, size.y / 2.0f, size.z / float(patchCount) / 2.0f);
+            patch.bounds = AABB(Vector3f(half.x * float(2 * x + 1), half.y, half.z * float(2 * y + 1)), half);
+            details.GetPatches().push_back(std::move(patch));
+        }
+    details.SetWavingGrass(ColorRGBAf(0.7f, 0.6f, 0.5f, 0.0f), 0.5f, 0.5f, 0.5f);
 }
 
 WrittenTerrainAsset WriteTerrainAsset(const TerrainAssetOptions& options)
@@ -227,6 +323,8 @@ bool FillHillsTexture(Texture2D& texture, const std::string& which, int32_t leve
         PaintGrass(texture);
     else if (which == "rock")
         PaintRock(texture);
+    else if (which == "tuft")
+        PaintGrassTuft(texture);
     else if (which == "alphamap")
     {
         OwnedObject<TerrainData> hills = MakeObject<TerrainData>("Hills");

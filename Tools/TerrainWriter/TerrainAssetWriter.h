@@ -23,6 +23,9 @@ struct TerrainAssetOptions
     // The size of a cell along x and z, and the full height.
     Vector3f scale = Vector3f(2.0f, 40.0f, 2.0f);
     bool detailsAndTrees = false;
+    // The meadow: grass tufts standing thick where the hills are flat, and stones (their
+    // prototypes' texture and prefab left for the caller to name).
+    bool meadow = false;
     // Off: every patch's error is left marked for the loader to compute.
     bool patchTablesComputed = true;
 };
@@ -47,9 +50,14 @@ struct TerrainSplatTextures
 };
 
 // One of the hills' own textures, as their assets carry them: "grass" or "rock" (their layers'
-// colours) or "alphamap" (grass where the hills of those levels are flat, rock where steep);
-// false for another name.
+// colours), "tuft" (blades of grass over a transparent ground, for the meadow's billboards) or
+// "alphamap" (grass where the hills of those levels are flat, rock where steep); false for
+// another name.
 bool FillHillsTexture(Texture2D& texture, const std::string& which, int32_t levels);
+
+// The meadow's two detail prototypes (0 grass billboards, 1 vertex-lit stones) and the counts of
+// every patch of 16 × 16 m: grass by how flat the ground is, a stone in about one cell in sixteen.
+void FillMeadow(TerrainData& terrain);
 
 // Every record of the terrain data filled from the options, its splat layers on the textures.
 void FillTerrainData(TerrainData& terrain, const TerrainAssetOptions& options, const TerrainSplatTextures& textures);

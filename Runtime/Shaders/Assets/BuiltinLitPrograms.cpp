@@ -683,3 +683,56 @@ std::vector<PortableVariant> TreeBillboardVariants()
     program.fragmentBody = "    _glesFragData_0 = SAMPLE(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;\n";
     return {variant};
 }
+
+std::vector<PortableVariant> TerrainDetailVariants(int renderMode)
+{
+    const bool billboard = renderMode == 0;
+    const bool waving = renderMode != 1;
+    PortableProgram program;
+    program.attributes = {{"vec4", "_glesVertex"}, {"vec4", "_glesColor", "lowp"}, {"vec3", "_glesNormal", "mediump"},
+                          {"vec4", "_glesMultiTexCoord0", "mediump"}};
+    program.vertexUniforms = {{"mat4", "glstate_matrix_mvp"}, {"mat4", "_Object2World"}, {"vec4", "_CameraPosition"}};
+    std::string body = "    vec4 vertex = _glesVertex;\n"
+                       "    vec4 color = _glesColor;\n";
+    if (billboard)
+    {
+        program.attributes.push_back({"vec4", "_glesTANGENT"});
+        program.vertexUniforms.push_back({"vec4", "_CameraRight"});
+        program.vertexUniforms.push_back({"vec4", "_CameraUp"});
+        body += "    vertex.xyz += _glesTANGENT.x * _CameraRight.xyz + _glesTANGENT.y * _CameraUp.xyz;\n";
+    }
+    if (waving)
+    {
+        program.vertexUniforms.push_back({"vec4", "_WaveAndDistance"});
+        program.vertexUniforms.push_back({"vec4", "_WavingTint", "lowp"});
+        // Neighbouring blades keep a phase apart; the ground-level vertices (alpha 0) stay put.
+        body += "    float phase = _WaveAndDistance.x * (120.0 + 200.0 * _WaveAndDistance.y) + "
+                "dot(vertex.xz, vec2(0.31, 0.23));\n"
+                "    float wave = sin(phase);\n"
+                "    vertex.xz += vec2(1.0, 0.6) * (wave * _glesColor.a * _WaveAndDistance.z * 0.04);\n"
+                "    color.rgb = mix(color.rgb, color.rgb * _WavingTint.rgb * 1.6, (wave * 0.5 + 0.5) * _glesColor.a * "
+                "0.5);\n"
+                "    vec3 toCamera = vertex.xyz - _CameraPosition.xyz;\n"
+                "    color.a = clamp(2.0 * (1.0 - dot(toCamera, toCamera) * _CameraPosition.w), 0.0, 1.0);\n";
+    }
+    else
+        body += "    color.a = 1.0;\n";
+    body += "    gl_Position = glstate_matrix_mvp * vertex;\n"
+            "    vec3 normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);\n"
+            "    xlv_NORMAL = normal;\n"
+            "    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;\n"
+            "    xlv_COLOR = color;\n";
+    program.vertexBody = body;
+    program.varyings = {{"vec3", "xlv_NORMAL", "mediump"}, {"vec2", "xlv_TEXCOORD0", "mediump"}, {"vec4", "xlv_COLOR", "lowp"}};
+    AddVertexLight(program, false);
+    program.fragmentUniforms = {{"float", "_Cutoff", "lowp"}, {"vec4", "_WorldSpaceLightPos0"},
+                                {"vec4", "_LightColor0", "mediump"}};
+    program.fragmentTextures = {{"_MainTex", TextureKind::Tex2D}};
+    program.fragmentBody = "    vec4 texel = SAMPLE(_MainTex, xlv_TEXCOORD0);\n"
+                           "    if (texel.a * xlv_COLOR.a < _Cutoff)\n"
+                           "        discard;\n"
+                           "    float diffuse = max(dot(normalize(xlv_NORMAL), _WorldSpaceLightPos0.xyz), 0.0);\n"
+                           "    vec3 light = _LightColor0.rgb * (diffuse * 2.0) + xlv_VERTEXLIGHT;\n"
+                           "    _glesFragData_0 = vec4(texel.rgb * xlv_COLOR.rgb * light, 1.0);\n";
+    return {{{}, program}};
+}

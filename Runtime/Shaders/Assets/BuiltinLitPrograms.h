@@ -38,3 +38,9 @@ std::vector<PortableVariant> TerrainTreeVariants(bool imposter);
 // Distant trees: quads spread from the tree's foot along the imposter camera's axes, textured
 // from the imposter atlas and faded out near the tree distance.
 std::vector<PortableVariant> TreeBillboardVariants();
+// The terrain's grass and detail objects, by render mode: 0 billboards spanned towards the camera
+// from their corner offsets (tangent x, y) along "_CameraRight" and "_CameraUp", 1 vertex-lit
+// meshes, 2 waving meshes. Modes 0 and 2 sway by "_WaveAndDistance" (time, speed, amount) as far
+// as the vertex alpha lets them, tinted towards "_WavingTint", and fade out over the last half of
+// the distance whose inverse square "_CameraPosition".w holds; texels under "_Cutoff" are cut.
+std::vector<PortableVariant> TerrainDetailVariants(int renderMode);

@@ -470,6 +470,20 @@ std::string TerrainTreeText(bool imposter)
            "    Fallback \"Diffuse\"\n}\n";
 }
 
+// The terrain's detail passes: cut out at "_Cutoff" and drawn from both sides after the opaque
+// ground, lit by the main light and ambient.
+std::string TerrainDetailText(const std::string& name, int renderMode)
+{
+    return "Shader " + QuoteShaderString(name) +
+           " {\n    Properties {\n"
+           "        _MainTex (\"Base (RGB) Alpha (A)\", 2D) = \"white\" {}\n"
+           "        _Cutoff (\"Alpha cutoff\", Float) = 0.375\n"
+           "    }\n    SubShader {\n"
+           "        Tags { \"Queue\" = \"Geometry+200\" \"IgnoreProjector\" = \"True\" \"RenderType\" = \"Grass\" }\n"
+           "        Pass {\n            Tags { \"LightMode\" = \"ForwardBase\" }\n            Cull Off\n" +
+           PortableProgramBlock(TerrainDetailVariants(renderMode)) + "        }\n    }\n    Fallback Off\n}\n";
+}
+
 std::vector<BuiltinShaderText> MakeNamedTexts()
 {
     std::vector<BuiltinShaderText> texts;
@@ -498,6 +512,11 @@ std::vector<BuiltinShaderText> MakeNamedTexts()
     texts.push_back({"Hidden/TerrainEngine/BillboardTree", TreeBillboardText()});
     texts.push_back({"Nature/Soft Occlusion", TerrainTreeText(false)});
     texts.push_back({"Hidden/Nature/Soft Occlusion Imposter", TerrainTreeText(true)});
+    const char* const detailShaders[] = {"Hidden/TerrainEngine/Details/BillboardWavingDoublePass",
+                                         "Hidden/TerrainEngine/Details/Vertexlit",
+                                         "Hidden/TerrainEngine/Details/WavingDoublePass"};
+    for (int mode = 0; mode < 3; ++mode)
+        texts.push_back({detailShaders[mode], TerrainDetailText(detailShaders[mode], mode)});
     return texts;
 }
 } // namespace

@@ -138,6 +138,7 @@ std::string TranslateBody(const std::string& body, Language language)
         return "fmod(" + Argument(a, 0) + ", " + Argument(a, 1) + ")";
     });
     text = ReplaceCalls(text, "inversesqrt", [](const std::vector<std::string>& a) { return "rsqrt(" + Argument(a, 0) + ")"; });
+    text = ReplaceWord(text, "discard", "discard_fragment()");
     return text;
 }
 

@@ -10,7 +10,8 @@
 //   SAMPLE(texture, uv)          a 2D texture,
 //   SAMPLE_CUBE(texture, dir)    a cube map,
 //   SAMPLE_SHADOW(texture, uvz)  a depth map compared with z (1 lit, 0 in shadow).
-// Types are GLSL's (float, vec2..vec4, mat4) and no precision qualifier appears in a body. The
+// Types are GLSL's (float, vec2..vec4, mat4) and no precision qualifier appears in a body; a
+// fragment may end itself with "discard;". The
 // vertex body writes gl_Position and the varyings; the fragment body writes _glesFragData_0 and
 // may read gl_FragCoord.
 struct PortableProgram
