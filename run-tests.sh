@@ -8,8 +8,6 @@ cd "$(dirname "$0")"
 Tools/Setup/install-packages.sh
 if [ "${KESTO_SANITIZE:-0}" = "1" ]; then
   build_dir=$(Tools/Setup/configure-build.sh sanitize)
-  # The leaks still accepted, each with its reason (the list shrinks as they are mended).
-  export LSAN_OPTIONS="suppressions=$PWD/Tools/Setup/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 else
   build_dir=$(Tools/Setup/configure-build.sh release)
 fi

@@ -174,6 +174,15 @@ void ReportMainSurfaceAndNotify()
 }
 
 // The engine's list of displays: every screen the display manager knows, in the system's order.
+// The frame statistics count from the start of play: what the first scene's loading drew and
+// timed belongs to no frame, and would otherwise swell the first one the shell is given.
+void StartFrameTimer()
+{
+    GetPlayerFrameTiming() = PlayerFrameTiming();
+    if (GfxDevice* device = GetCurrentGfxDevice())
+        device->ResetFrameStats();
+}
+
 void RebuildDisplayList()
 {
     const CommonScriptingClasses& classes = GetCommonScriptingClasses();
@@ -276,6 +285,7 @@ void InstallKestoEngineHooks()
     shell.requestResolution = RequestResolution;
     shell.requestedOrientation = RequestedOrientation;
     shell.rebuildDisplayList = RebuildDisplayList;
+    shell.startFrameTimer = StartFrameTimer;
     shell.startMotionSensors = KestoStartMotionSensors;
     shell.updateMotionSensors = KestoUpdateMotionSensors;
     InstallPlatformPlayerHooks();

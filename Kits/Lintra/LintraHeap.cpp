@@ -1,6 +1,7 @@
 #include "Kits/Lintra/LintraHeap.h"
 
 #include "Kits/Lintra/BoehmGC.h"
+#include <gc/javaxfc.h>
 #include "Kits/Lintra/LintraCorlib.h"
 #include "Kits/Lintra/LintraException.h"
 #include "Kits/Lintra/LintraMetadata.h"
@@ -194,6 +195,12 @@ void CollectGarbage()
 int RunPendingFinalizers()
 {
     return GC_invoke_finalizers();
+}
+
+void FinalizeEveryObject()
+{
+    if (s_HeapInitialized)
+        GC_finalize_all();
 }
 
 bool HasPendingFinalizers()

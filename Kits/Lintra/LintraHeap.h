@@ -65,5 +65,11 @@ void CollectGarbage();
 // thrown by a finalizer is logged and does not stop the others.
 int RunPendingFinalizers();
 bool HasPendingFinalizers();
+// Runs the finalizer of every object that still has one, reachable or not, on the calling thread,
+// until none is left (a finalizer may make another finalizable object). Only for shutdown, when
+// no managed object is used again: the collector finalizes nothing at process exit, and the
+// native records that only finalizers free would outlive the process's last check. Finalizers run
+// in no particular order, so one may find objects it refers to finalized already.
+void FinalizeEveryObject();
 size_t HeapSize();
 } // namespace lintra

@@ -1,7 +1,7 @@
 #pragma once
 
-// The tween kit's own properties: "position" and "scale" of the target's transform (the target
-// a game object or any of its components).
+// The tween kit's own properties: "position" and "scale" of the target's transform and "_Color",
+// the colour of its renderer's material (the target a game object or any of its components).
 namespace Kits
 {
 void RegisterTransformTweenProperties();

@@ -6,8 +6,9 @@
 #include <string_view>
 
 // The properties a tween can drive, by name. The kit registers the transform's "position" and
-// "scale"; the library that owns a property registers it (renderers the material colour
-// "_Color", the GUI kit a control's "Opacity"), so the kit depends on none of them.
+// "scale" and the renderer's material colour "_Color" (all reached through the scripting API it
+// stands on); a library above the kit registers its own (the GUI kit a control's "Opacity"), so
+// the kit depends on none of them.
 namespace Kits
 {
 struct TweenValue

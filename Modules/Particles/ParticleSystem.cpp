@@ -59,8 +59,23 @@ void SimulateFirstFrame()
 
 // The frame's particle step, the completion before rendering, the level's first frame and the
 // cameras' wait before they draw.
+// A level change starts every system's ray-cast countdown over, as a new system starts it.
+void RestartRaycastCountdowns()
+{
+    ParticleSystemManager* manager = GetParticleSystemManager();
+    if (manager == nullptr)
+        return;
+    ParticleSystem::WaitForJobs();
+    for (ParticleSystem* system : manager->activeSystems)
+        system->raycastCountdown = system->raycastInterval;
+}
+
 void InstallParticleFrameHooks(bool install)
 {
+    CallbackArray& levelWillChange = GetLevelLoadingHooks().levelWillChange;
+    levelWillChange.Unregister(&RestartRaycastCountdowns);
+    if (install)
+        levelWillChange.Register(&RestartRaycastCountdowns);
     PlayerLoopHooks& loop = GetPlayerLoopHooks();
     loop.particlesStartFrame = install ? &ParticleSystem::StartFrameSimulation : nullptr;
     loop.particlesCompleteFrame = install ? &ParticleSystem::CompleteFrameSimulation : nullptr;

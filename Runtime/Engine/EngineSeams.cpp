@@ -91,7 +91,7 @@ const EngineSeam kEngineSeams[] = {
     {"PlayerLoopHooks.inputUpdate", [] { return GetPlayerLoopHooks().inputUpdate != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.applyPendingResolution", [] { return GetPlayerLoopHooks().applyPendingResolution != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.inputEndFrame", [] { return GetPlayerLoopHooks().inputEndFrame != nullptr; }, SeamState::Installed, nullptr},
-    {"PlayerLoopHooks.clearInputEvents", [] { return GetPlayerLoopHooks().clearInputEvents != nullptr; }, SeamState::Unfilled, "the immediate-mode GUI input events"},
+    {"PlayerLoopHooks.clearInputEvents", [] { return GetPlayerLoopHooks().clearInputEvents != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.gameCenterStep", [] { return GetPlayerLoopHooks().gameCenterStep != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.pauseScreen", [] { return GetPlayerLoopHooks().pauseScreen != nullptr; }, SeamState::Installed, nullptr},
     {"PlayerLoopHooks.resumePlatformInput", [] { return GetPlayerLoopHooks().resumePlatformInput != nullptr; }, SeamState::Installed, nullptr},
@@ -123,7 +123,7 @@ const EngineSeam kEngineSeams[] = {
     {"KestoInterfaceHooks.applyInitialScreenSettings", [] { return GetKestoInterfaceHooks().applyInitialScreenSettings != nullptr; }, SeamState::Installed, nullptr},
     {"KestoInterfaceHooks.requestResolution", [] { return GetKestoInterfaceHooks().requestResolution != nullptr; }, SeamState::Installed, nullptr},
     {"KestoInterfaceHooks.requestedOrientation", [] { return GetKestoInterfaceHooks().requestedOrientation != nullptr; }, SeamState::Installed, nullptr},
-    {"KestoInterfaceHooks.startFrameTimer", [] { return GetKestoInterfaceHooks().startFrameTimer != nullptr; }, SeamState::Unfilled, "the graphics device's frame timer (GPU timing of a frame; no device has one yet)"},
+    {"KestoInterfaceHooks.startFrameTimer", [] { return GetKestoInterfaceHooks().startFrameTimer != nullptr; }, SeamState::Installed, nullptr},
     {"KestoInterfaceHooks.rebuildDisplayList", [] { return GetKestoInterfaceHooks().rebuildDisplayList != nullptr; }, SeamState::Installed, nullptr},
     // Level loading (Runtime/Player/LevelLoadingHooks.h).
     {"LevelLoadingHooks.attachLoadingThread", [] { return GetLevelLoadingHooks().attachLoadingThread != nullptr; }, SeamState::Installed, nullptr},
@@ -135,7 +135,7 @@ const EngineSeam kEngineSeams[] = {
     {"LevelLoadingHooks.waitForProceduralTextureBatch", [] { return GetLevelLoadingHooks().waitForProceduralTextureBatch != nullptr; }, SeamState::Installed, "the procedural-texture kit"},
     {"LevelLoadingHooks.hideOnScreenKeyboard", [] { return GetLevelLoadingHooks().hideOnScreenKeyboard != nullptr; }, SeamState::Installed, nullptr},
     {"LevelLoadingHooks.resetPlatformInput", [] { return GetLevelLoadingHooks().resetPlatformInput != nullptr; }, SeamState::Installed, nullptr},
-    {"LevelLoadingHooks.levelWillChange", [] { return GetLevelLoadingHooks().levelWillChange != nullptr; }, SeamState::Unfilled, "the level-change listeners (audio, particles)"},
+    {"LevelLoadingHooks.levelWillChange", [] { return GetLevelLoadingHooks().levelWillChange.HasCallbacks(); }, SeamState::Installed, nullptr},
     {"LevelLoadingHooks.unloadUnusedAssets", [] { return GetLevelLoadingHooks().unloadUnusedAssets != nullptr; }, SeamState::Installed, nullptr},
     {"LevelLoadingHooks.clearTextGenerationCache", [] { return GetLevelLoadingHooks().clearTextGenerationCache != nullptr; }, SeamState::Installed, nullptr},
     {"LevelLoadingHooks.releaseUnusedTempBuffers", [] { return GetLevelLoadingHooks().releaseUnusedTempBuffers != nullptr; }, SeamState::Installed, nullptr},
@@ -205,7 +205,7 @@ const EngineSeam kEngineSeams[] = {
     // The script kits (Kits/TweenKit): the driver behaviour the frames step, and the tween
     // properties their owners register by name.
     {"SetTweenDriverAvailableFunction", [] { return Kits::IsTweenDriverAvailableFunctionInstalled(); }, SeamState::Installed, nullptr},
-    {"RegisterTweenProperty(\"_Color\")", [] { return Kits::FindTweenProperty("_Color") != nullptr; }, SeamState::Unfilled, "the renderers (a renderer's material colour)"},
+    {"RegisterTweenProperty(\"_Color\")", [] { return Kits::FindTweenProperty("_Color") != nullptr; }, SeamState::Installed, nullptr},
     {"RegisterTweenProperty(\"Opacity\")", [] { return Kits::FindTweenProperty("Opacity") != nullptr; }, SeamState::Installed, nullptr},
     {"SetRendererBatchRoutine(Mesh)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Mesh); }, SeamState::Installed, nullptr},
     // The mesh filter (Runtime/Renderers/MeshFilter.h).

@@ -4,16 +4,15 @@
 
 // Every seam a library leaves for a higher one, in one list: the function slots of the frame,
 // the start-up, the shell interface and level loading, and the Set...Function seams. Each is
-// either installed on the player's start-up path, or filled only under an option, or not filled
-// yet, with what will fill it. A seam no entry names is a gap nobody sees: add it here.
+// either installed on the player's start-up path or filled only under an option; a seam the
+// player leaves empty is a fault its probe reports. A seam no entry names is a gap nobody sees:
+// add it here.
 enum class SeamState
 {
     // Installed by its owner on the player's start-up path.
     Installed,
     // Installed only under a player option or in tests; the player runs without it.
     Conditional,
-    // Empty in the player until its owner is built.
-    Unfilled,
 };
 
 struct EngineSeam
@@ -22,7 +21,7 @@ struct EngineSeam
     // Whether the seam holds a function now; null for seams that cannot be asked.
     bool (*isInstalled)();
     SeamState state;
-    // What will fill it, for the seams that are not installed.
+    // What fills it, for the seams that are conditional.
     const char* filledBy;
 };
 

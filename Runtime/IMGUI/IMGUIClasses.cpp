@@ -1,5 +1,6 @@
 #include "Runtime/IMGUI/IMGUIClasses.h"
 
+#include "Platform/iOS/InputEventQueue.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/IMGUI/BuiltinGUISkinContent.h"
 #include "Runtime/IMGUI/GUIDispatcher.h"
@@ -45,6 +46,12 @@ void RepaintGUI()
 {
     GetGUIDispatcher().Repaint();
 }
+
+// At the frame's end the events the GUI was given are spent.
+void ClearGUIInputEvents()
+{
+    GetInputEventQueue().Clear();
+}
 } // namespace
 
 void RegisterIMGUIClasses()
@@ -61,6 +68,7 @@ void RegisterIMGUIClasses()
     loop.guiProcessInputEvents = &ProcessGUIInputEvents;
     loop.guiMouseUsed = &GUIUsedMouse;
     loop.guiRepaint = &RepaintGUI;
+    loop.clearInputEvents = &ClearGUIInputEvents;
     PlayerStartupHooks& startup = GetPlayerStartupHooks();
     startup.createGUIManager = &CreateGUIManager;
     startup.destroyGUIManager = &DestroyGUIManager;

@@ -3,8 +3,11 @@
 #include "Kits/Lintra/LintraException.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Kits/Lintra/LintraUnhandledException.h"
+#include "Runtime/Foundation/Threads/ThreadID.h"
+#include "Runtime/Foundation/Utilities/StartupTable.h"
 #include "Runtime/Foundation/Utilities/UnicodeConversion.h"
 
+#include <climits>
 #include <cstring>
 
 namespace
@@ -17,6 +20,20 @@ const lintra::MethodInfo* FindDefaultConstructor(ScriptingClass klass)
             return ctor;
     return nullptr;
 }
+
+// The collector finalizes nothing at exit, and many managed handles (styles, events, text
+// generators, keyboards, coroutines) own native records that only their finalizers free: at the
+// runtime's shutdown every finalizer runs, first of the clean-ups, while the internal calls, the
+// object registry and the allocators the finalizers release through are still there. Only the
+// main thread is attached to the collector and may run managed code.
+void FinalizeEveryScriptObjectAtShutdown()
+{
+    if (IsMainThread())
+        lintra::FinalizeEveryObject();
+}
+
+const StartupShutdownRegistration s_FinalizeEveryScriptObjectAtShutdown(nullptr, &FinalizeEveryScriptObjectAtShutdown,
+                                                                         INT_MAX);
 } // namespace
 
 ScriptingObject ScriptingObjectNew(ScriptingClass klass)

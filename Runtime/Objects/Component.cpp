@@ -24,7 +24,7 @@ void Component::CheckConsistency()
     const std::string message =
         FormatString("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName());
     ReportLogMessage(message.c_str(), 0, "", __LINE__, kLogModeError, gameObject->GetInstanceID());
-    gameObject->AddComponentInternal(this);
+    gameObject->TakeBackComponent(this);
 }
 
 std::string Component::GetName() const

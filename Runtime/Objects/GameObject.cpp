@@ -13,6 +13,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <new>
 
@@ -180,6 +181,22 @@ void GameObject::AddComponentInternal(Component* component)
     component->Awaken(IsActiveInHierarchy() ? AwakeMode::Activation : AwakeMode::ManagerFromCode);
     SendMessageToComponents(kOnDidAddComponent, MessagePayload::ObjectPointer(component, Component::kClassID));
     UpdateSupportedMessages();
+}
+
+void GameObject::TakeBackComponent(Component* component)
+{
+    if (component == nullptr)
+        return;
+    AddComponentInternal(component);
+    if (!IsTransformClass(component->GetClassID()))
+        return;
+    // The list's own loaded transform stays first; one the load repair made for a list that read
+    // empty gives its place to the loaded one, which keeps its values and links.
+    const Transform* first = GetTransform();
+    if (first != component && (first == nullptr || !first->IsPersistent()))
+        std::rotate(m_Component.data(), m_Component.data() + m_Component.size() - 1,
+                    m_Component.data() + m_Component.size());
+    EnsureUniqueTransform(false, true);
 }
 
 void GameObject::AddComponentEntry(Component* component)

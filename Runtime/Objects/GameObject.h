@@ -132,6 +132,10 @@ public:
     // Appends, copies the hide flags, attaches, awakens the component and tells every
     // component with "OnDidAddComponent".
     void AddComponentInternal(Component* component);
+    // A loaded component that names this game object but is missing from its list (a damaged
+    // count or entry) joins it as AddComponentInternal does; a transform so taken back stays the
+    // object's one transform, the other (one the load repair made) merged into it.
+    void TakeBackComponent(Component* component);
     // Appends and attaches, nothing else.
     void AddComponentEntry(Component* component);
     void RemoveComponentAtIndex(size_t index);

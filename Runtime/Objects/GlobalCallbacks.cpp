@@ -36,6 +36,14 @@ void CallbackArray::Invoke()
     }
 }
 
+bool CallbackArray::HasCallbacks() const
+{
+    for (const GlobalCallback callback : m_Slots)
+        if (callback != nullptr)
+            return true;
+    return false;
+}
+
 GlobalCallbacks& GetGlobalCallbacks()
 {
     return g_GlobalCallbacks;

@@ -23,6 +23,7 @@ public:
     void Invoke();
 
     GlobalCallback SlotAt(int index) const { return m_Slots[index]; }
+    bool HasCallbacks() const;
 
 private:
     std::array<GlobalCallback, kSlotCount> m_Slots = {};

@@ -231,8 +231,6 @@ void ActivateLoadedLevel(int32_t levelIndex, const std::string& levelPath, LoadA
 {
     const LevelLoadingHooks& hooks = GetLevelLoadingHooks();
     RunLevelLoadingHook(hooks.hideOnScreenKeyboard);
-    if (IAudio* audio = GetIAudio())
-        audio->PauseVideoTextures();
 
     LoadedLevelState& state = GetLoadedLevelState();
     std::set<int32_t> keep;
@@ -260,7 +258,7 @@ void ActivateLoadedLevel(int32_t levelIndex, const std::string& levelPath, LoadA
         }
     }
 
-    RunLevelLoadingHook(hooks.levelWillChange);
+    GetLevelLoadingHooks().levelWillChange.Invoke();
     DestroyPreviousSceneObjects();
 
     for (Object* object : flagged)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Gfx/GfxDeviceCreation.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Text/TextGeneratorCache.h"
 
 #include <cstdint>
@@ -27,7 +28,10 @@ struct LevelLoadingHooks
     // Level activation.
     void (*hideOnScreenKeyboard)() = nullptr;
     void (*resetPlatformInput)() = nullptr;
-    void (*levelWillChange)() = nullptr;
+    // The listeners told that the level changes, once the survivors are marked and before the
+    // previous scene goes: the audio module pauses its video textures, the particle systems
+    // restart their ray-cast countdowns.
+    CallbackArray levelWillChange;
     void (*unloadUnusedAssets)() = nullptr;
     void (*clearTextGenerationCache)() = &ClearTextGeneratorCache;
     void (*releaseUnusedTempBuffers)() = nullptr;

@@ -1,5 +1,6 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 
+#include "Runtime/Player/LevelLoadingHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
 
@@ -26,8 +27,21 @@ void SetIAudio(IAudio* audio)
     g_Audio = audio;
 }
 
+namespace
+{
+void PauseVideoTexturesAtLevelChange()
+{
+    if (IAudio* audio = GetIAudio())
+        audio->PauseVideoTextures();
+}
+} // namespace
+
 void InstallIAudioLoopHooks()
 {
+    // Once, however often the module is installed.
+    CallbackArray& levelWillChange = GetLevelLoadingHooks().levelWillChange;
+    levelWillChange.Unregister(&PauseVideoTexturesAtLevelChange);
+    levelWillChange.Register(&PauseVideoTexturesAtLevelChange);
     PlayerLoopHooks& loop = GetPlayerLoopHooks();
     loop.audioFixedUpdate = [] {
         if (IAudio* audio = GetIAudio())

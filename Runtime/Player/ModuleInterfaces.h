@@ -279,8 +279,9 @@ public:
 
 IAudio* GetIAudio();
 void SetIAudio(IAudio* audio);
-// Fills the frame's audio slots (fixed step, frame, video textures, pause) with calls through
-// the published IAudio; each does nothing while none is published.
+// Fills the frame's audio slots (fixed step, frame, video textures, pause) and the level-change
+// listener that pauses the video textures with calls through the published IAudio; each does
+// nothing while none is published.
 void InstallIAudioLoopHooks();
 IPhysics* GetIPhysics();
 void SetIPhysics(IPhysics* physics);

@@ -194,6 +194,8 @@ TEST_F(ClassificationBuffer, OutsideTheAnalysisSceneTheMediumCapStopsFetchingUnt
     StartClient();
     game->Quality = Text("Medium");
     ASSERT_TRUE(RunUntilLogged("[Analysis] Maximum number of slides cached this scene (20).", kFillFrames));
+    // The cap counts downloads as they start: the last one may still be on its way.
+    ASSERT_TRUE(RunUntil([&] { return client->get_slideDownloadsInProgress() == 0; }, kFillFrames));
     EXPECT_EQ(Game::ConfigParams::maxSlidesCachedPerScene, 20);
     EXPECT_EQ(client->slidesCachedThisScene, 20);
     EXPECT_EQ(client->GetFirstDirtyBufferSlotForNewImage(), 20);

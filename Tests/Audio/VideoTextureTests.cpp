@@ -5,6 +5,7 @@
 #include "Modules/Audio/WebCamTexture.h"
 #include "Platform/iOS/ShellCameraCapture.h"
 #include "Runtime/Gfx/GraphicsCaps.h"
+#include "Runtime/Player/LevelLoadingHooks.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tools/Fixtures/MadeObjects.h"
@@ -214,7 +215,8 @@ TEST_F(VideoTextureTest, APlayingCameraTextureReadsTheCamerasFramesThroughTheFra
         EXPECT_FALSE(texture->SetReadable(true));
         EXPECT_TRUE(console.Contains("Can't change readable state while already playing."));
     }
-    audio->PauseVideoTextures();
+    // A level change pauses them, through the listeners the activation tells.
+    GetLevelLoadingHooks().levelWillChange.Invoke();
     EXPECT_FALSE(texture->IsPlaying());
     EXPECT_EQ(s_Camera.paused, 1);
     {

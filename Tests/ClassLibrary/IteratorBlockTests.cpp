@@ -73,6 +73,22 @@ IteratorBlock Remember(int32_t length)
     co_yield kept;
 }
 
+// Counts the ends of the C++ locals below.
+int32_t s_LocalsEnded = 0;
+struct EndCounter
+{
+    ~EndCounter() { ++s_LocalsEnded; }
+};
+
+// Keeps a C++ local with a destructor, and a string owning native memory, across its yields.
+IteratorBlock HoldNativeLocals()
+{
+    EndCounter counter;
+    const std::string owned(100, 'n');
+    co_yield nullptr;
+    co_yield System::StringMembers::FromUTF8(owned);
+}
+
 IteratorBlock Throwing()
 {
     co_yield nullptr;
@@ -199,6 +215,43 @@ TEST(IteratorBlock, TheFrameKeepsItsLocalsAliveAndGoesWithTheEnumerator)
         lintra::GCHandleFree(handle);
     }
     EXPECT_LT(alive, kAbandoned / 2);
+}
+
+// An unfinished body's C++ locals end with its enumerator's finalizer, once, whether the
+// enumerator was dropped (collected) or is finalized while still held (the runtime's shutdown
+// runs every finalizer); the enumerator then stands at its end.
+TEST(IteratorBlock, AnUnfinishedBodyEndsItsLocalsWhenTheEnumeratorIsFinalized)
+{
+    s_LocalsEnded = 0;
+    IEnumerator* finished = HoldNativeLocals();
+    EXPECT_EQ(Drain(finished), (std::vector<std::string>{"null", std::string(100, 'n')}));
+    reinterpret_cast<lintra::Object*>(finished)->Finalize();
+    EXPECT_EQ(s_LocalsEnded, 1) << "a finished body's locals end once, with the body";
+
+    IEnumerator* held = HoldNativeLocals();
+    ASSERT_TRUE(LINTRA_INTERFACE_CALL(IEnumerator, MoveNext, held));
+    EXPECT_EQ(s_LocalsEnded, 1);
+    reinterpret_cast<lintra::Object*>(held)->Finalize();
+    reinterpret_cast<lintra::Object*>(held)->Finalize();
+    EXPECT_EQ(s_LocalsEnded, 2);
+    EXPECT_FALSE(LINTRA_INTERFACE_CALL(IEnumerator, MoveNext, held));
+    EXPECT_EQ(LINTRA_INTERFACE_CALL(IEnumerator, get_Current, held), nullptr);
+
+    // Dropped enumerators: the collector queues their finalizers. It scans conservatively, so a
+    // stray word may keep one; most must go.
+    constexpr int kAbandoned = 16;
+    lintratest::OnThrowawayThread([&] {
+        for (int i = 0; i < kAbandoned; ++i)
+        {
+            IEnumerator* dropped = HoldNativeLocals();
+            LINTRA_INTERFACE_CALL(IEnumerator, MoveNext, dropped);
+        }
+    });
+    for (int i = 0; i < 3; ++i)
+        lintra::CollectGarbage();
+    lintra::RunPendingFinalizers();
+    EXPECT_GE(s_LocalsEnded - 2, kAbandoned / 2);
+    EXPECT_LE(s_LocalsEnded - 2, kAbandoned);
 }
 
 TEST(LambdaDelegate, CombinesAndIsInvokedLikeAnyDelegate)

@@ -149,6 +149,9 @@ protected:
         s_OnGUI = nullptr;
         s_Skin = nullptr;
         ForgetBuiltinGUISkin();
+        // The fallback skin, made when the engine had none, is an engine object like the test's own.
+        if (KestoEngine::GUISkin* fallback = KestoEngine::GUIUtility::s_FallbackSkin)
+            m_Made.Adopt(FindObjectByInstanceID(fallback->GetInstanceID()));
         KestoEngine::GUIUtility::s_FallbackSkin = nullptr;
         GetInputEventQueue().Clear();
         m_Made.DeleteAll();
@@ -181,6 +184,7 @@ protected:
     KestoEngine::GUISkin* MakeSkin()
     {
         auto* skin = KestoEngine::ScriptableObject::CreateInstance<KestoEngine::GUISkin>();
+        m_Made.Adopt(FindObjectByInstanceID(skin->GetInstanceID()));
         Texture2D* frame = MakeFramedTexture(m_Made, 12, 3, ColorRGBA(30, 60, 200), ColorRGBA(150, 190, 255));
         KestoEngine::GUIStyle* button = skin->get_button();
         button->get_normal()->set_background(

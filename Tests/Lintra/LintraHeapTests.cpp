@@ -106,6 +106,39 @@ TEST(LintraHeap, NativeMemoryIsNotARootButAGCHandleInItIs)
     delete records;
 }
 
+// Fills a caller's array with new objects and weak handles to them; not inlined, so that the
+// array is a local whose address the caller passes on, as to a reader's handler object.
+[[gnu::noinline]] void FillWithNewObjects(Object** held, uint32_t* weak, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        held[i] = NewObject(&ClassStorage<Reported>());
+        weak[i] = GCHandleNew(held[i], GCHandleKind::Weak);
+    }
+    asm volatile("" : : "r"(held) : "memory");
+}
+
+// A local whose address is passed on is a word of the stack like any other, and the stack is
+// a root: the objects it points at survive collections. (A sanitizer build that moves such
+// frames off the stack, to catch uses after return, breaks exactly this.)
+TEST(LintraHeap, LocalsWhoseAddressIsTakenAreRoots)
+{
+    int kept = 0;
+    OnThrowawayThread([&] {
+        Object* held[kObjectCount];
+        uint32_t weak[kObjectCount];
+        FillWithNewObjects(held, weak, kObjectCount);
+        CollectGarbage();
+        CollectGarbage();
+        for (int i = 0; i < kObjectCount; ++i)
+        {
+            kept += GCHandleGetTarget(weak[i]) == held[i] ? 1 : 0;
+            GCHandleFree(weak[i]);
+        }
+    });
+    EXPECT_EQ(kept, kObjectCount);
+}
+
 // A static holds one array, and a stale word pointing at that array would keep every holder;
 // so the holders are let go of one by one (their array entries cleared) and the static then
 // cleared: each holder is afterwards reachable only through a stale word of its own, if any.

@@ -8,6 +8,7 @@
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/DestroyObject.h"
+#include "Runtime/Player/LevelLoadingHooks.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -536,6 +537,15 @@ TEST_F(ParticleFrameTest, TheRaycastBudgetIsSharedByQuality)
         frames += many.raycastCount > 0 ? 'x' : '.';
     }
     EXPECT_EQ(frames, "....x....x.");
+    // A level change starts the countdown over: four frames without again, not three.
+    GetLevelLoadingHooks().levelWillChange.Invoke();
+    frames.clear();
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        ParticleSystem::ShareRaycastBudget();
+        frames += many.raycastCount > 0 ? 'x' : '.';
+    }
+    EXPECT_EQ(frames, "....x");
     for (ParticleSystem* system : {&many, &few, &every, &plain})
         system->GetParticles().SetParticleCount(0);
 }

@@ -131,6 +131,26 @@ TEST_F(HostileFileLoading, ATwoTransformCycleIsBrokenAtTheTransformThatClosesIt)
     EXPECT_NE(capture.Text().find("Transform hierarchy cycle"), std::string::npos);
 }
 
+// The count runs past the object's data, so the list reads empty: the game object keeps the
+// transform that names it, with its place in the hierarchy, and gets no second one.
+TEST_F(HostileFileLoading, AGameObjectWithACorruptedComponentCountKeepsItsOwnTransform)
+{
+    ConsoleCapture capture;
+    Load(hostile_files::WriteGameObjectWithCorruptedComponentCount());
+    GameObject* root = Loaded<GameObject>(1);
+    Transform* transform = Loaded<Transform>(2);
+    Transform* below = Loaded<Transform>(4);
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(transform, nullptr);
+    ASSERT_NE(below, nullptr);
+    ASSERT_EQ(root->GetComponentCount(), 1u) << capture.Text();
+    EXPECT_EQ(root->GetComponentAtIndex(0), transform);
+    EXPECT_EQ(transform->GetGameObject(), root);
+    EXPECT_EQ(below->GetParent(), transform);
+    ASSERT_EQ(transform->GetChildCount(), 1u);
+    EXPECT_EQ(transform->ChildAt(0), below);
+}
+
 TEST_F(HostileFileLoading, AScriptManagerOutsideTheMainDataFileIsNotCreated)
 {
     const int32_t before = FindObjectsOfClass(MonoManager::kClassID, nullptr, false);

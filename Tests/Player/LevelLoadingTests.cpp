@@ -256,7 +256,7 @@ TEST_F(LevelLoadingTest, ASingleActivationRunsTheSubsystemSeamsAroundTheSceneCha
     LoadFirst();
     LevelLoadingHooks& hooks = GetLevelLoadingHooks();
     hooks.hideOnScreenKeyboard = &RecordStep<"keyboard hidden">;
-    hooks.levelWillChange = &RecordStep<"level will change">;
+    hooks.levelWillChange.Register(&RecordStep<"level will change">);
     hooks.resetPlatformInput = &RecordStep<"input reset">;
     hooks.unloadUnusedAssets = &RecordStep<"unused assets unloaded">;
     hooks.updateCameraRenderers = &RecordStep<"camera renderers updated">;

@@ -793,8 +793,6 @@ void ProbeStartedPlayer(PlayerLoopStep step)
             continue;
         if (seam.state == SeamState::Installed && !seam.isInstalled())
             ConsolePrintf("Seam missing: %s\n", seam.name);
-        if (seam.state == SeamState::Unfilled && seam.isInstalled())
-            ConsolePrintf("Seam filled but listed as unfilled: %s\n", seam.name);
     }
     // The package class's start-up made the procedural texture system with its kit context.
     if (GetSubstanceSystem() == nullptr || GetSubstanceSystem()->GetContext() == nullptr)

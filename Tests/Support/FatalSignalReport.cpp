@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -88,18 +89,19 @@ void SymbolizeOwnFrames(void* const* frames, int frameCount)
     if (named == 0)
         return;
     WriteText("frames of the test binary:\n");
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        execvp("addr2line", argv);
-        _exit(127);
-    }
-    if (child > 0)
+    // Spawned, not forked: fork runs the at-fork handlers, and the sanitizer's take the leak
+    // checker's lock, which its own abort at exit still holds (the report would wait forever
+    // and a failed test become a time-out). A spawn runs no handlers.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+    pid_t child = 0;
+    if (posix_spawnp(&child, "addr2line", &actions, nullptr, argv, environ) == 0)
     {
         int status = 0;
         waitpid(child, &status, 0);
     }
+    posix_spawn_file_actions_destroy(&actions);
 }
 
 void ReportFatalSignal(int signal, siginfo_t* info, void*)

@@ -26,22 +26,11 @@
 
 namespace
 {
-// The leaks a windowed player may have that are not ours (SDL's session-bus connection loses a
-// block inside libdbus), after the suppressions the sanitizer run itself was given.
+// The leak a windowed player may have that is not ours: SDL's session-bus connection loses a
+// block inside libdbus.
 std::string WindowedPlayerLeakSuppressions()
 {
-    std::string suppressions = "leak:libdbus-1.so\n";
-    const char* options = std::getenv("LSAN_OPTIONS");
-    std::smatch found;
-    const std::string text = options != nullptr ? options : "";
-    if (std::regex_search(text, found, std::regex("suppressions=([^:]+)")))
-    {
-        std::ifstream file(found[1].str());
-        std::stringstream contents;
-        contents << file.rdbuf();
-        suppressions += contents.str();
-    }
-    return suppressions;
+    return "leak:libdbus-1.so\n";
 }
 
 constexpr int kProgramTimeoutMilliseconds = 120000;
@@ -802,14 +791,9 @@ TEST_F(PlayerFrameTest, TheSampleSceneInAWindowShowsThePresentedFrame)
     options.insert(options.end(), {"-frametime", "0.02", "-screen",
                                    std::to_string(kWidth) + "x" + std::to_string(kHeight) + "@1", "-png", png});
     ASSERT_EQ(RunPlayer(options, environment, false), 0) << PlayerLog();
-    const VirtualDisplay::Window* shown = nullptr;
-    const std::vector<VirtualDisplay::Window> windows = display.TopLevelWindows();
-    for (const VirtualDisplay::Window& window : windows)
-        if (window.mapped && window.width == kWidth && window.height == kHeight)
-            shown = &window;
-    ASSERT_NE(shown, nullptr) << PlayerLog();
     Image screen{kWidth, kHeight, {}};
-    ASSERT_TRUE(display.ReadScreen(shown->x, shown->y, kWidth, kHeight, screen.rgba, error)) << error;
+    ASSERT_TRUE(display.LastPictureOfWindow(kWidth, kHeight, kServerTimeoutMilliseconds, screen.rgba, error))
+        << error << PlayerLog();
     Image saved;
     ASSERT_TRUE(ReadPNG(png, saved, error)) << error;
     EXPECT_EQ(DescribeDifferences(saved, screen), "");
@@ -841,15 +825,9 @@ TEST_F(PlayerFrameTest, WindowShowsTheFrameThePlayerPresented)
         << PlayerLog();
 
     // The window is gone with the player; the screen kept what it showed last.
-    const VirtualDisplay::Window* shown = nullptr;
-    const std::vector<VirtualDisplay::Window> windows = display.TopLevelWindows();
-    for (const VirtualDisplay::Window& window : windows)
-        if (window.mapped && window.width == kWidth && window.height == kHeight)
-            shown = &window;
-    ASSERT_NE(shown, nullptr) << "the player mapped no " << kWidth << "x" << kHeight << " window\n" << PlayerLog();
-
     Image screen{kWidth, kHeight, {}};
-    ASSERT_TRUE(display.ReadScreen(shown->x, shown->y, kWidth, kHeight, screen.rgba, error)) << error;
+    ASSERT_TRUE(display.LastPictureOfWindow(kWidth, kHeight, kServerTimeoutMilliseconds, screen.rgba, error))
+        << error << PlayerLog();
     Image frame;
     ASSERT_TRUE(ReadPNG(png, frame, error)) << error;
     // The saved frame is the card, not an empty one that a blank window would match as well.
@@ -888,14 +866,9 @@ TEST_F(PlayerFrameTest, HalfSizeMultisampledFrameMatchesItsGoldenAndTheWindow)
     std::vector<std::string> windowed = options;
     windowed.insert(windowed.end(), {"-png", windowPng});
     ASSERT_EQ(RunPlayer(windowed, environment), 0) << PlayerLog();
-    const VirtualDisplay::Window* shown = nullptr;
-    const std::vector<VirtualDisplay::Window> windows = display.TopLevelWindows();
-    for (const VirtualDisplay::Window& window : windows)
-        if (window.mapped && window.width == kWidth && window.height == kHeight)
-            shown = &window;
-    ASSERT_NE(shown, nullptr) << PlayerLog();
     Image screen{kWidth, kHeight, {}};
-    ASSERT_TRUE(display.ReadScreen(shown->x, shown->y, kWidth, kHeight, screen.rgba, error)) << error;
+    ASSERT_TRUE(display.LastPictureOfWindow(kWidth, kHeight, kServerTimeoutMilliseconds, screen.rgba, error))
+        << error << PlayerLog();
     Image saved;
     ASSERT_TRUE(ReadPNG(windowPng, saved, error)) << error;
     EXPECT_EQ(DescribeDifferences(saved, screen), "");

@@ -80,14 +80,8 @@ TEST(SplashWindow, TheWindowShowsTheLaunchImageWithItsSpinner)
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(ShowSplashInAWindow(display.Name(), folder.Path()), ::testing::ExitedWithCode(0), "splash shown");
 
-    const VirtualDisplay::Window* shown = nullptr;
-    const std::vector<VirtualDisplay::Window> windows = display.TopLevelWindows();
-    for (const VirtualDisplay::Window& window : windows)
-        if (window.mapped && window.width == kWidth && window.height == kHeight)
-            shown = &window;
-    ASSERT_NE(shown, nullptr) << "no " << kWidth << "x" << kHeight << " window was mapped";
     std::vector<uint8_t> screen;
-    ASSERT_TRUE(display.ReadScreen(shown->x, shown->y, kWidth, kHeight, screen, error)) << error;
+    ASSERT_TRUE(display.LastPictureOfWindow(kWidth, kHeight, 20000, screen, error)) << error;
     const auto at = [&](int x, int y) {
         const uint8_t* p = &screen[(static_cast<size_t>(y) * kWidth + x) * 4];
         return std::vector<int>{p[0], p[1], p[2]};

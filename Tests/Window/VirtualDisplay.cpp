@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace
 {
@@ -120,10 +121,8 @@ bool VirtualDisplay::Start(int width, int height, const std::string& logPath, in
     return true;
 }
 
-std::vector<VirtualDisplay::Window> VirtualDisplay::TopLevelWindows()
+void VirtualDisplay::TakeEvents()
 {
-    if (m_Display == nullptr)
-        return m_Windows;
     XSync(m_Display, False);
     auto find = [this](unsigned long id) -> Window* {
         for (Window& window : m_Windows)
@@ -138,7 +137,7 @@ std::vector<VirtualDisplay::Window> VirtualDisplay::TopLevelWindows()
         if (event.type == CreateNotify && event.xcreatewindow.window != m_Backdrop)
         {
             const XCreateWindowEvent& created = event.xcreatewindow;
-            m_Windows.push_back({created.window, created.x, created.y, created.width, created.height, false});
+            m_Windows.push_back({created.window, created.x, created.y, created.width, created.height, false, false});
         }
         else if (event.type == ConfigureNotify)
         {
@@ -155,8 +154,52 @@ std::vector<VirtualDisplay::Window> VirtualDisplay::TopLevelWindows()
             if (Window* window = find(event.xmap.window))
                 window->mapped = true;
         }
+        else if (event.type == DestroyNotify)
+        {
+            if (Window* window = find(event.xdestroywindow.window))
+                window->gone = true;
+        }
     }
-    return m_Windows;
+}
+
+bool VirtualDisplay::WaitForWindowsGone(int timeoutMilliseconds, std::string& error)
+{
+    if (m_Display == nullptr)
+    {
+        error = "no display";
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    for (;;)
+    {
+        TakeEvents();
+        size_t staying = 0;
+        for (const Window& window : m_Windows)
+            staying += window.gone ? 0 : 1;
+        if (staying == 0)
+            return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+        {
+            error = std::to_string(staying) + " window(s) still there after " + std::to_string(timeoutMilliseconds) + " ms";
+            return false;
+        }
+        // Woken by the next event the server sends.
+        pollfd connection{ConnectionNumber(m_Display), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(left.count()));
+    }
+}
+
+bool VirtualDisplay::LastPictureOfWindow(int width, int height, int timeoutMilliseconds, std::vector<uint8_t>& rgba,
+                                         std::string& error)
+{
+    if (!WaitForWindowsGone(timeoutMilliseconds, error))
+        return false;
+    for (const Window& window : m_Windows)
+        if (window.mapped && window.width == width && window.height == height)
+            return ReadScreen(window.x, window.y, width, height, rgba, error);
+    error = "no " + std::to_string(width) + "x" + std::to_string(height) + " window was mapped";
+    return false;
 }
 
 bool VirtualDisplay::ReadScreen(int x, int y, int width, int height, std::vector<uint8_t>& rgba, std::string& error)

@@ -12,7 +12,9 @@
 #include "Runtime/Serialize/PPtrRemapper.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -133,6 +135,26 @@ inline std::vector<uint8_t> WriteTransformWithGameObjectAsParent()
     return WriteObjects({{1, &child.gameObject}, {2, &child.transform}, {3, &other.gameObject}, {4, &other.transform}});
 }
 
+// A game object (1) whose stored component count says 249 where the list holds its transform (2)
+// alone, so that the count runs past the object's data; a child game object (3) hangs below that
+// transform with its own (4).
+inline std::vector<uint8_t> WriteGameObjectWithCorruptedComponentCount()
+{
+    GameObjectWithTransform root(-3600, "Miscounted");
+    GameObjectWithTransform child(-3610, "Below");
+    root.transform.AppendChildEntry(&child.transform);
+    child.transform.SetParentLinkInternal(&root.transform);
+    std::vector<uint8_t> bytes =
+        WriteObjects({{1, &root.gameObject}, {2, &root.transform}, {3, &child.gameObject}, {4, &child.transform}});
+    // The root's list as stored: one entry, the transform's class (4) and its reference (file 0,
+    // path ID 2).
+    const uint8_t list[] = {1, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(list), std::end(list));
+    if (at != bytes.end())
+        *at = 249;
+    return bytes;
+}
+
 // A script manager (1) in a file that is not the main data file, naming an assembly.
 inline std::vector<uint8_t> WriteScriptManagerOutsideMainData()
 {
@@ -161,6 +183,8 @@ inline const std::vector<Example>& Examples()
         {"transform_parent_cycle", &WriteTransformParentCycle, "Transform hierarchy cycle"},
         {"transform_with_game_object_as_parent", &WriteTransformWithGameObjectAsParent,
          "expects a Transform but finds a GameObject"},
+        {"game_object_with_corrupted_component_count", &WriteGameObjectWithCorruptedComponentCount,
+         "Mismatched serialization in the builtin class 'GameObject'"},
         {"script_manager_outside_main_data", &WriteScriptManagerOutsideMainData,
          "holds a MonoManager at path ID 1; global managers are only loaded from the main data file"},
     };

@@ -2,12 +2,23 @@
 
 #include "Runtime/Objects/Object.h"
 #include "Runtime/Objects/ObjectRegistry.h"
+#include "Runtime/Foundation/Utilities/StartupTable.h"
 #include "Runtime/Player/PlayerSettings.h"
 
 namespace
 {
 ScreenManager* g_ScreenManager = nullptr;
 LowerResBlitTextureFactory g_BlitTextureFactory = nullptr;
+
+// A process that never ran the engine's clean-up (a test program, an early exit) still has its
+// screen manager at the runtime's shutdown, and the blit texture the manager made: both go
+// before the object registry does.
+void DestroyScreenManagerAtShutdown()
+{
+    InstallScreenManager(nullptr);
+}
+
+const StartupShutdownRegistration s_DestroyScreenManagerAtShutdown(nullptr, &DestroyScreenManagerAtShutdown, 1);
 } // namespace
 
 ScreenManager::~ScreenManager()

@@ -50,6 +50,20 @@ bool IteratorBlockEnumerator::MoveNext()
     return false;
 }
 
+// The frame's memory is the collector's, but what its live locals allocated themselves (strings,
+// vectors) is not: an unfinished body (dropped mid-way, or still waiting at the runtime's
+// shutdown, when every finalizer runs) runs their destructors with the frame's. The enumerator
+// then stands at its end.
+void IteratorBlockEnumerator::Finalize()
+{
+    if (m_Frame == nullptr)
+        return;
+    auto body = std::coroutine_handle<IteratorBlock::promise_type>::from_address(m_Frame);
+    m_Frame = nullptr;
+    m_Current = nullptr;
+    body.destroy();
+}
+
 void IteratorBlockEnumerator::Reset()
 {
     lintra::RaiseNew<NotSupportedException>(nullptr);

@@ -23,7 +23,8 @@
 // the body returned. The coroutine's frame is a collector block that the enumerator holds, so
 // its locals keep what they point to and the frame goes with the enumerator. A managed
 // exception leaves MoveNext and ends the iteration. Reset raises NotSupportedException, as a
-// compiled iterator's does. Locals with C++ destructors run them only when the body finishes.
+// compiled iterator's does. Locals with C++ destructors run them when the body finishes, or when
+// the enumerator of an unfinished body is finalized (dropped mid-way, or at shutdown).
 namespace System::Collections
 {
 class IteratorBlock;
@@ -38,6 +39,7 @@ struct IteratorBlockEnumerator : Object
     bool MoveNext();
     Object* get_Current() { return m_Current; }
     void Reset();
+    void Finalize() override;
 };
 
 class IteratorBlock
