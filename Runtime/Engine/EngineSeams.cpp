@@ -205,7 +205,7 @@ const EngineSeam kEngineSeams[] = {
     // The script kits (Kits/TweenKit): the driver behaviour the frames step, and the tween
     // properties their owners register by name.
     {"SetTweenDriverAvailableFunction", [] { return Kits::IsTweenDriverAvailableFunctionInstalled(); }, SeamState::Installed, nullptr},
-    {"RegisterTweenProperty(\"_Color\")", [] { return Kits::FindTweenProperty("_Color") != nullptr; }, SeamState::Unfilled, "the renderers (a renderer's material colour)"},
+    {"RegisterTweenProperty(\"_Color\")", [] { return Kits::FindTweenProperty("_Color") != nullptr; }, SeamState::Installed, nullptr},
     {"RegisterTweenProperty(\"Opacity\")", [] { return Kits::FindTweenProperty("Opacity") != nullptr; }, SeamState::Installed, nullptr},
     {"SetRendererBatchRoutine(Mesh)", [] { return IsRendererBatchRoutineInstalled(BatchRendererKind::Mesh); }, SeamState::Installed, nullptr},
     // The mesh filter (Runtime/Renderers/MeshFilter.h).
