@@ -38,13 +38,19 @@ std::string g_LastLevel;
 
 void Observe(PlayerLoopStep step)
 {
-    if (step != PlayerLoopStep::TimeUpdate || g_Done)
+    if (step != PlayerLoopStep::TimeUpdate)
         return;
     ++g_Frame;
+    if (g_Done)
+    {
+        if (g_Frame % 50 == 0)
+            Print("still at frame " + std::to_string(g_Frame) + " " + std::to_string(HostMonotonicSeconds()));
+        return;
+    }
     const std::string level = Game::GameUtf8(KestoEngine::Application::get_loadedLevelName());
     if (level != g_LastLevel)
     {
-        Print("scene " + level);
+        Print("scene " + level + " at " + std::to_string(HostMonotonicSeconds()) + " frame " + std::to_string(g_Frame));
         g_LastLevel = level;
     }
     if (g_Frame == kSceneChangeFrame && Game::GameManager::instance != nullptr)
@@ -62,8 +68,9 @@ void Observe(PlayerLoopStep step)
     g_Done = !g_Scenario.step(g_Frame - g_SceneFrame, world);
     if (g_Done)
     {
+        Print("done at " + std::to_string(HostMonotonicSeconds()));
         KestoSaveLastFrameIfAsked();
-        HostSharedApplication().PostEvent(HostApplicationEvent::Quit);
+        KestoEngine::Application::Quit();
     }
 }
 
@@ -78,7 +85,54 @@ void Observe(PlayerLoopStep step)
         arguments.insert(arguments.end(), {"-png", frameFile});
     RunBuiltGame(arguments, consoleFile, &Observe);
 }
+int g_ScriptFrame = 0;
+int g_ScriptWorldFrame = -1;
+
+void ObserveScript(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::TimeUpdate)
+        return;
+    ++g_ScriptFrame;
+    if (Game::GameUtf8(KestoEngine::Application::get_loadedLevelName()) != "World")
+        return;
+    if (g_ScriptWorldFrame < 0)
+        g_ScriptWorldFrame = g_ScriptFrame;
+    KestoEngine::GameObject* object = KestoEngine::GameObject::Find(Game::GameText("World Manager"));
+    Game::WorldManager* world = object != nullptr ? object->GetComponent<Game::WorldManager>() : nullptr;
+    const int frame = g_ScriptFrame - g_ScriptWorldFrame;
+    if (world != nullptr && world->tiles->At(12) != nullptr && frame > 0 && frame % 10 == 0)
+    {
+        const KestoEngine::Vector2 point = ScreenPointOfTile(world, 12);
+        ConsolePrintf("tile 12 at %.0f %.0f from frame %d\n", point.x, point.y, frame);
+    }
+}
+
+[[noreturn]] void RunScript(const std::string& application, const std::string& script, const std::string& console,
+                            const std::string& savedPrefs, const std::string& frameFile)
+{
+    std::vector<std::string> arguments = {"-app", application, "-headless", "-frames", "3000", "-frametime", "0.05",
+                                          "-input", script};
+    if (!frameFile.empty())
+        arguments.insert(arguments.end(), {"-png", frameFile});
+    RunPlayerInThisProcess(arguments, console, InProcessPlayerRun{&ObserveScript, true, nullptr, nullptr, savedPrefs});
+}
 } // namespace
+
+std::vector<std::string> RunWorldScript(const std::string& name, const std::string& script, const std::string& savedPrefs,
+                                        const std::string& frameFile)
+{
+    const std::string& application = WorldApplication();
+    const std::string scriptFile = application + "/../" + name + ".txt";
+    const std::string consoleFile = application + "/../" + name + ".console.txt";
+    std::ofstream(scriptFile) << script;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunScript(application, scriptFile, consoleFile, savedPrefs, frameFile), ::testing::ExitedWithCode(0), "");
+    std::vector<std::string> lines = ConsoleLines(consoleFile);
+    if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
+        for (const std::string& line : lines)
+            std::printf("%s\n", line.c_str());
+    return lines;
+}
 
 void Print(const std::string& line)
 {
@@ -158,7 +212,9 @@ RunResult RunWorld(const Scenario& scenario, const std::string& frameFile, int f
     const std::string consoleFile = application + "/../world-" + test + "-" + std::to_string(s_Runs) + ".txt";
     g_Scenario = scenario;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::printf("parent forks at %f\n", HostMonotonicSeconds());
     EXPECT_EXIT(RunGame(application, consoleFile, frameFile, frames), ::testing::ExitedWithCode(0), "");
+    std::printf("parent sees the end at %f\n", HostMonotonicSeconds());
     RunResult result;
     result.log = ConsoleLines(consoleFile);
     for (const std::string& line : result.log)

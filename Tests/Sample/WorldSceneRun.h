@@ -49,6 +49,12 @@ struct RunResult
 // Runs the scenario in a child process; with a frame file the frames are drawn and the last one
 // the scenario saw is saved there.
 RunResult RunWorld(const Scenario& scenario, const std::string& frameFile = "", int frames = 600);
+// The player's own run of an -input script from a save file: the console's lines (the world's
+// tile 12 printed where it stands on the screen every 10 frames of the world, as
+// "tile 12 at <x> <y> from frame <n>"), the exit status checked; the last frame saved in
+// `frameFile` when one is named.
+std::vector<std::string> RunWorldScript(const std::string& name, const std::string& script, const std::string& savedPrefs,
+                                        const std::string& frameFile = "");
 // The game's folder built once for the test process and its children.
 const std::string& WorldApplication();
 } // namespace WorldSceneRunTests
