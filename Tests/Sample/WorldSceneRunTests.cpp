@@ -111,6 +111,26 @@ std::string AnimatorStateOf(const std::string& path)
     return "other";
 }
 
+// The sky's colour (the cameras' clear colour, 0.42 0.68 0.86), unlit.
+const RGBAPixel kSky = {107, 173, 219, 255};
+
+// The frame against its golden picture: the sky above the world and in the band the 2:3 box
+// leaves at the bottom, and a tile (not the sky) at the screen point given from the bottom left.
+void ExpectWorldFrame(const std::string& frameFile, const char* golden, Vector2 tilePoint)
+{
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
+    ASSERT_EQ(width, 750);
+    ASSERT_EQ(height, 1334);
+    ExpectPixelNear(FramePixel(rgba, width, 60, 200), kSky, 2, "the sky below the HUD");
+    ExpectPixelNear(FramePixel(rgba, width, 375, 1310), kSky, 2, "the band below the world's box");
+    const RGBAPixel tile = FramePixel(rgba, width, static_cast<int>(tilePoint.x), height - static_cast<int>(tilePoint.y));
+    EXPECT_GT(std::abs(tile[0] - kSky[0]) + std::abs(tile[1] - kSky[1]) + std::abs(tile[2] - kSky[2]), 60)
+        << "the tile's point shows the sky";
+    ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + golden, width, height, rgba);
+}
+
 size_t RunningTweens()
 {
     return Kits::TweenManager::Shared().GetRunningCount();
@@ -554,16 +574,27 @@ TEST(WorldSceneRun, ThePlayersScriptPansTheWorldAndTapsTileTwelve)
                                "44 touch 0 up 300 590\n"
                                // Where tile 12 stands once that pan's glide has settled (its
                                // centre at rest is at 375 678; the run prints both).
-                               "90 touch 0 down 375 808\n"
-                               "91 touch 0 up 375 808\n"
+                               "90 touch 0 down 375 807\n"
+                               "91 touch 0 up 375 807\n"
                                "wait log should requestTileUpgradeOrPlayReversi within 60\n"
                                "20 quit\n";
     const std::string frameFile = WorldApplication() + "/../panned.png";
     const std::vector<std::string> lines =
         RunWorldScript("pan-and-tap", script, "currentStoryProgress : 1 : System.Int32\n", frameFile);
     EXPECT_TRUE(AnyLineHolds(lines, "tile 12 at 375 678 from frame 30"));
-    EXPECT_TRUE(AnyLineHolds(lines, "tile 12 at 375 808 from frame 90"));
+    EXPECT_TRUE(AnyLineHolds(lines, "tile 12 at 375 807 from frame 90"));
     EXPECT_TRUE(AnyLineHolds(lines, "should requestTileUpgradeOrPlayReversi1"));
     EXPECT_TRUE(AnyLineHolds(lines, "[World] Tile tapped: pfbTile12"));
+    ExpectWorldFrame(frameFile, "world-panned.png", Vector2(375, 807));
+}
+
+// A new player's world from the camera at rest: every tile bare, the tutorial's gem over tile 12
+// (the front tile, 22, checked at its middle).
+TEST(WorldSceneRun, TheFreshWorldsOverview)
+{
+    const std::string frameFile = WorldApplication() + "/../overview.png";
+    RunWorld({[](GameManager* game) { SetWorld(game, -1, 0); }, [](int frame, WorldManager*) { return frame < 40; }},
+             frameFile);
+    ExpectWorldFrame(frameFile, "world-overview.png", Vector2(375, 234));
 }
 } // namespace WorldSceneRunTests
