@@ -20,7 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace WorldSceneRunTests
@@ -29,6 +31,7 @@ namespace
 {
 constexpr int kSceneChangeFrame = 10;
 constexpr char kFolderVariable[] = "KESTO_WORLD_RUN_FOLDER";
+constexpr char kDamagedFolderVariable[] = "KESTO_DAMAGED_WORLD_RUN_FOLDER";
 
 Scenario g_Scenario;
 int g_Frame = 0;
@@ -201,14 +204,50 @@ const std::string& WorldApplication()
     return application;
 }
 
-RunResult RunWorld(const Scenario& scenario, const std::string& frameFile, int frames)
+namespace
+{
+// The game's sources with the world scene damaged, built once into a folder the child runs share.
+const std::string& DamagedWorldApplication()
+{
+    static std::unique_ptr<TemporaryDirectory> folder;
+    static std::string application;
+    if (!application.empty())
+        return application;
+    if (const char* parent = std::getenv(kDamagedFolderVariable))
+        return application = std::string(parent) + "/Game";
+    folder = std::make_unique<TemporaryDirectory>();
+    const std::string sources = folder->Path() + "/Data";
+    std::filesystem::copy(KESTO_SOURCE_DIR "/Data", sources, std::filesystem::copy_options::recursive);
+    const std::string scene = sources + "/Scenes/World.scene";
+    std::ifstream input(scene);
+    std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    for (const char* line : {"script WorldPopUpManager\n", "set hud \"UI Root/HUD\"\n", "script CameraManager\n",
+                             "set worldManager \"World Manager\"\n"})
+    {
+        const size_t at = text.find(line);
+        EXPECT_NE(at, std::string::npos) << line;
+        if (at != std::string::npos)
+            text.erase(at, std::strlen(line));
+    }
+    std::ofstream(scene) << text;
+    application = folder->Path() + "/Game";
+    const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + sources + "\" \"" +
+                                application + "\" > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        ADD_FAILURE() << command;
+    setenv(kDamagedFolderVariable, folder->Path().c_str(), 1);
+    return application;
+}
+} // namespace
+
+RunResult RunWorld(const Scenario& scenario, const std::string& frameFile, int frames, bool damaged)
 {
     static std::string s_Test;
     static int s_Runs = 0;
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     s_Runs = test == s_Test ? s_Runs + 1 : 1;
     s_Test = test;
-    const std::string& application = WorldApplication();
+    const std::string& application = damaged ? DamagedWorldApplication() : WorldApplication();
     const std::string consoleFile = application + "/../world-" + test + "-" + std::to_string(s_Runs) + ".txt";
     g_Scenario = scenario;
     GTEST_FLAG_SET(death_test_style, "threadsafe");

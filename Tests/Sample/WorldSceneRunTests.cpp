@@ -597,4 +597,33 @@ TEST(WorldSceneRun, TheFreshWorldsOverview)
              frameFile);
     ExpectWorldFrame(frameFile, "world-overview.png", Vector2(375, 234));
 }
+// A scene without its popup manager, the HUD's link or the camera's manager: each is named once in
+// the log and the world goes on without what needs it (the tutorial's popup, the HUD's fade, the
+// camera's opening over the tile just played).
+TEST(WorldSceneRun, AWorldSceneMissingItsPartsNamesEachOnceAndGoesOn)
+{
+    const RunResult run = RunWorld({[](GameManager* game) {
+                                        SetWorld(game, -1, 0);
+                                        game->activeTile->At(0) = 3;
+                                        game->activeTile->At(1) = 2;
+                                    },
+                                    [](int frame, WorldManager* world) {
+                                        if (frame == 20)
+                                            Print("tiles " + std::string(Find("pfbTile24") != nullptr && world->tiles->At(24) != nullptr ? "built" : "missing"));
+                                        return frame < 20;
+                                    }},
+                                   "", 600, true);
+    EXPECT_EQ(run.Value("tiles"), "built");
+    const char* const kMissing[] = {"[World] The world's popup manager (popupmanGO's WorldPopUpManager) is missing",
+                                    "[World] The world's HUD panel (hud) is missing",
+                                    "[World] The world has no main camera with its CameraManager"};
+    for (const char* line : kMissing)
+    {
+        int count = 0;
+        for (const std::string& logged : run.log)
+            count += logged.find(line) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(count, 1) << line;
+    }
+    EXPECT_FALSE(run.Logged("[World] popup TutorialA"));
+}
 } // namespace WorldSceneRunTests
