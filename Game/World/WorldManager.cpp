@@ -305,25 +305,9 @@ KestoEngine::GameObject* WorldManager::InstantiateTile(int32_t col, int32_t row,
     }
     object->set_name(GameText(name));
     if (upgradeStep >= 0 && upgradeStep <= gameManager->MAX_WORLDCOLOURID)
-    {
-        const std::string path = TileResourcePath(id, upgradeStep);
-        auto* resource = lintra::As<KestoEngine::GameObject>(KestoEngine::Resources::Load(GameText(path)));
-        if (resource == nullptr)
-        {
-            GameError("[World] The tile resource \"" + path + "\" is missing; the tile stays bare");
-        }
-        else
-        {
-            KestoEngine::Object::DestroyImmediate(object);
-            object = lintra::As<KestoEngine::GameObject>(KestoEngine::Object::Instantiate(resource));
-            object->set_name(GameText(name));
-            object->set_layer(LayerOfMask(tileLayerMask));
-        }
-    }
-    Tile* tile = object->AddComponent<Tile>();
-    tile->worldManager = this;
-    tile->col = col;
-    tile->row = row;
+        if (KestoEngine::GameObject* made = ReplaceTileObject(object, id, TileResourcePath(id, upgradeStep)))
+            object = made;
+    Tile* tile = AddTileComponent(object, col, row);
     tiles->At(id) = object;
     TileCS->At(id) = tile;
     char dressing[64];
@@ -352,24 +336,35 @@ KestoEngine::GameObject* WorldManager::InstantiateTile(int32_t col, int32_t row,
 Tile* WorldManager::InstantiateStartTile(int32_t col, int32_t row)
 {
     const int32_t id = col + kGridSize * row;
-    const std::string name = TileName(id);
-    const std::string path = TileResourcePath(id, -1);
+    KestoEngine::GameObject* object = ReplaceTileObject(findTile(col, row), id, TileResourcePath(id, -1));
+    if (object == nullptr)
+        return nullptr;
+    tiles->At(id) = object;
+    return AddTileComponent(object, col, row);
+}
+
+KestoEngine::GameObject* WorldManager::ReplaceTileObject(KestoEngine::GameObject* old, int32_t id, const std::string& path)
+{
     auto* resource = lintra::As<KestoEngine::GameObject>(KestoEngine::Resources::Load(GameText(path)));
     if (resource == nullptr)
     {
-        GameError("[World] The tile resource \"" + path + "\" is missing");
+        GameError("[World] The tile resource \"" + path + "\" is missing; the tile stays as it was");
         return nullptr;
     }
-    if (KestoEngine::GameObject* old = findTile(col, row))
+    if (old != nullptr)
         KestoEngine::Object::DestroyImmediate(old);
     auto* object = lintra::As<KestoEngine::GameObject>(KestoEngine::Object::Instantiate(resource));
-    object->set_name(GameText(name));
+    object->set_name(GameText(TileName(id)));
     object->set_layer(LayerOfMask(tileLayerMask));
+    return object;
+}
+
+Tile* WorldManager::AddTileComponent(KestoEngine::GameObject* object, int32_t col, int32_t row)
+{
     Tile* tile = object->AddComponent<Tile>();
     tile->worldManager = this;
     tile->col = col;
     tile->row = row;
-    tiles->At(id) = object;
     return tile;
 }
 
@@ -387,12 +382,7 @@ void WorldManager::InitialiseCameraZoom(int32_t activeTileCol, int32_t activeTil
     }
     Tile* tile = object->GetComponent<Tile>();
     if (tile == nullptr)
-    {
-        tile = object->AddComponent<Tile>();
-        tile->worldManager = this;
-        tile->col = activeTileCol;
-        tile->row = activeTileRow;
-    }
+        tile = AddTileComponent(object, activeTileCol, activeTileRow);
     if (camMan == nullptr)
         return;
     const int32_t level = GameManager::Cell(gameManager->world, activeTileCol, activeTileRow);

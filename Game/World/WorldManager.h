@@ -141,6 +141,10 @@ struct WorldManager : KestoEngine::MonoBehaviour
     // The tiles of each wave of the highlight, in order.
     static const std::vector<std::vector<int32_t>>& HighlightWaves();
 
+    // A new tile object from the resource at `path` in place of `old`, named for tile `id` and on
+    // the tile layer; null, `old` kept, when the resource is missing.
+    KestoEngine::GameObject* ReplaceTileObject(KestoEngine::GameObject* old, int32_t id, const std::string& path);
+    Tile* AddTileComponent(KestoEngine::GameObject* object, int32_t col, int32_t row);
     // The six-tween chain of one tile in the highlight wave.
     void PlayHighlightChain(Tile* tile);
     // What the scene lacks, each logged once as an error naming it; the step that needs it is

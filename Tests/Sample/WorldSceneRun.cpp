@@ -4,7 +4,6 @@
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
 #include "Game/World/WorldManager.h"
-#include "Kits/Host/HostApplication.h"
 #include "Kits/Host/HostInput.h"
 #include "Kits/Host/HostSystem.h"
 #include "Runtime/Foundation/Log/Console.h"
@@ -45,15 +44,11 @@ void Observe(PlayerLoopStep step)
         return;
     ++g_Frame;
     if (g_Done)
-    {
-        if (g_Frame % 50 == 0)
-            Print("still at frame " + std::to_string(g_Frame) + " " + std::to_string(HostMonotonicSeconds()));
         return;
-    }
     const std::string level = Game::GameUtf8(KestoEngine::Application::get_loadedLevelName());
     if (level != g_LastLevel)
     {
-        Print("scene " + level + " at " + std::to_string(HostMonotonicSeconds()) + " frame " + std::to_string(g_Frame));
+        Print("scene " + level);
         g_LastLevel = level;
     }
     if (g_Frame == kSceneChangeFrame && Game::GameManager::instance != nullptr)
@@ -71,8 +66,8 @@ void Observe(PlayerLoopStep step)
     g_Done = !g_Scenario.step(g_Frame - g_SceneFrame, world);
     if (g_Done)
     {
-        Print("done at " + std::to_string(HostMonotonicSeconds()));
         KestoSaveLastFrameIfAsked();
+        // The engine's own quit: it ends the run after this frame.
         KestoEngine::Application::Quit();
     }
 }
@@ -216,25 +211,11 @@ const std::string& DamagedWorldApplication()
     if (const char* parent = std::getenv(kDamagedFolderVariable))
         return application = std::string(parent) + "/Game";
     folder = std::make_unique<TemporaryDirectory>();
-    const std::string sources = folder->Path() + "/Data";
-    std::filesystem::copy(KESTO_SOURCE_DIR "/Data", sources, std::filesystem::copy_options::recursive);
-    const std::string scene = sources + "/Scenes/World.scene";
-    std::ifstream input(scene);
-    std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-    for (const char* line : {"script WorldPopUpManager\n", "set hud \"UI Root/HUD\"\n", "script CameraManager\n",
-                             "set worldManager \"World Manager\"\n"})
-    {
-        const size_t at = text.find(line);
-        EXPECT_NE(at, std::string::npos) << line;
-        if (at != std::string::npos)
-            text.erase(at, std::strlen(line));
-    }
-    std::ofstream(scene) << text;
-    application = folder->Path() + "/Game";
-    const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + sources + "\" \"" +
-                                application + "\" > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        ADD_FAILURE() << command;
+    application = BuildEditedGame(folder->Path(), [](const std::string& sources) {
+        EditSceneText(sources, "World.scene",
+                      {{"script WorldPopUpManager\n", ""}, {"set hud \"UI Root/HUD\"\n", ""},
+                       {"script CameraManager\nset worldManager \"World Manager\"\n", ""}});
+    });
     setenv(kDamagedFolderVariable, folder->Path().c_str(), 1);
     return application;
 }
@@ -251,9 +232,7 @@ RunResult RunWorld(const Scenario& scenario, const std::string& frameFile, int f
     const std::string consoleFile = application + "/../world-" + test + "-" + std::to_string(s_Runs) + ".txt";
     g_Scenario = scenario;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    std::printf("parent forks at %f\n", HostMonotonicSeconds());
     EXPECT_EXIT(RunGame(application, consoleFile, frameFile, frames), ::testing::ExitedWithCode(0), "");
-    std::printf("parent sees the end at %f\n", HostMonotonicSeconds());
     RunResult result;
     result.log = ConsoleLines(consoleFile);
     for (const std::string& line : result.log)
