@@ -12,7 +12,9 @@
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostProcessExit.h"
 #include "Kits/Host/HostRunLoop.h"
+#include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Runtime/Player/LevelActivation.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/TemporaryDirectory.h"
@@ -65,7 +67,7 @@ void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments, con
     KestoShellOptions options = ReadKestoShellOptions();
     options.windowWidth = HostCurrentDevice().screenWidth;
     options.windowHeight = HostCurrentDevice().screenHeight;
-    SetHostSurfaceWantsWindow(false);
+    SetHostSurfaceWantsWindow(run.windowed);
     SetHostSurfaceSize(options.windowWidth, options.windowHeight);
     if (!options.framePNGPath.empty())
         KestoSaveLastFrameAtExit(options.framePNGPath);
@@ -73,7 +75,7 @@ void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments, con
     HostRunLoop loop(clock);
     HostNotificationCenter center;
     HostApplication hostApplication(loop, center);
-    hostApplication.SetWindowed(false);
+    hostApplication.SetWindowed(run.windowed);
     std::unique_ptr<KestoAppController> controller =
         run.makeController != nullptr ? run.makeController(options) : std::make_unique<KestoAppController>(options);
     SetPlayerLoopObserver(run.observer);
@@ -149,6 +151,18 @@ void EditSceneText(const std::string& sources, const std::string& scene,
             text.replace(at, from.size(), to);
     }
     std::ofstream(path) << text;
+}
+
+bool NoteFrameAndScene(PlayerLoopStep step, int& frame, std::string& scene)
+{
+    if (step != PlayerLoopStep::TimeUpdate)
+        return false;
+    ++frame;
+    const std::string loaded = GetLoadedLevelName();
+    if (loaded != scene)
+        ConsolePrintf("Scene %s from frame %d\n", loaded.c_str(), frame);
+    scene = loaded;
+    return true;
 }
 
 int FrameOfScene(const std::vector<std::string>& lines, const std::string& scene)

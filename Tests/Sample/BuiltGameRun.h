@@ -31,6 +31,9 @@ struct InProcessPlayerRun
     void (*afterRun)() = nullptr;
     // The save file the run starts from, in the run's own user data; none when empty.
     std::string savedPrefs;
+    // In a window on the X display DISPLAY names, its events taken as a desktop run takes them;
+    // otherwise headless.
+    bool windowed = false;
 };
 
 [[noreturn]] void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments,
@@ -81,6 +84,11 @@ protected:
     static inline TemporaryDirectory* s_Folder = nullptr;
     static inline std::string s_Application;
 };
+// For a run's observer, at each frame's start (the time update): counts the frame and says
+// "Scene <name> from frame <n>" when the loaded scene is another than at the last frame's start.
+// False at every other step.
+bool NoteFrameAndScene(PlayerLoopStep step, int& frame, std::string& scene);
+
 // The frame a run's observer says a scene was first seen in ("Scene <name> from frame <n>"), or -1.
 int FrameOfScene(const std::vector<std::string>& lines, const std::string& scene);
 // The save file a run with its own user data wrote, whole; empty when there is none.
