@@ -37,6 +37,7 @@
 #include "Game/Sample/SampleSoundOrbit.h"
 #include "Game/Reversi/RegisterReversi.h"
 #include "Game/Shell/RegisterGameShell.h"
+#include "Game/World/RegisterWorld.h"
 #include "Kits/GuiKit/GuiKitRegistration.h"
 #include "Kits/Json/JsonNode.h"
 #include "Kits/Prefs/Prefs.h"
@@ -83,6 +84,8 @@ void RegisterSample()
     Sample::LinkSampleSoundOrbit();
     // The game's own classes: its state and save file first.
     Game::LinkGameShellClasses();
+    // The world map's classes.
+    Game::RegisterWorld();
     // The Reversi scene's components.
     RegisterReversi();
     // The script kits the game's code calls.

@@ -1,13 +1,181 @@
 #pragma once
 
+#include "Game/Shell/GameManager.h"
+#include "Kits/TweenKit/TweenConfig.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
+#include "ScriptingAPI/Math/Vector2.h"
 
-// The world map's controller on "World Manager"; the world map's issue fills it.
+#include <string>
+#include <vector>
+
+struct dfButton;
+struct dfPanel;
+
+namespace KestoEngine
+{
+struct Camera;
+}
+
+// The world map's controller on "World Manager": the 5 x 5 tiles built from the game state's
+// levels, the start-up order, the per-frame order and the tutorial with its highlight wave. The
+// steps later world issues fill (tile taps, upgrades, potions, droplets, balloons, menus) are
+// declared here and called in their places.
 namespace Game
 {
+struct AchievementsManager;
+struct CameraManager;
+struct ComboAnimationManager;
+struct PotionAnimator;
+struct RankManager;
+struct Tile;
+struct WorldAudio;
+struct WorldPopUpManager;
+struct popupWordsManager;
+
 struct WorldManager : KestoEngine::MonoBehaviour
 {
     LINTRA_OBJECT(WorldManager, KestoEngine::MonoBehaviour)
+
+    static constexpr int32_t kGridSize = GameManager::kWorldSize;
+    static constexpr int32_t kTileCount = kGridSize * kGridSize;
+    static constexpr int32_t kTutorialSteps = 4;
+    // The tutorial marker stands this far below the marked tile's centre.
+    static constexpr float kMarkerDrop = 7.0f;
+    // The highlight wave: one wave of tiles every 0.2 s, spreading from the corner nearest the
+    // camera.
+    static constexpr float kWaveInterval = 0.2f;
+
+    // Scene-configured references.
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, hud)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, pausePopup)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, optionsPopup)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, termsAndConditionsPopup)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, connectPopup)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, accessibilityPopup)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, creditsPopup)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfPanel*, privacyPopup)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, popupmanGO)
+    // The bit mask of the layers the tiles stand on (the camera's tap ray is cast against it).
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, tileLayerMask)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, HighLightTileObjectPrefab)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, HotAirBalloon)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, lintra::ArrayOf<dfButton*>*, potionButtons)
+
+    // Fixed values.
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, LIMIT_COMPLETED_SLIDE_AND_GAMEPLAY)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, MAX_POTIONNUMBER)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, MAX_NUMBER_OF_POTIONS)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, MaxTutorialactiveTileStage)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, IntArray, TutorialactiveTile)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, float, tileSelectionTweenConfigTime)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, tileSelectionTweenConfigIterations)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, float, GoToAnalysisSceneTimer)
+
+    // Run-time state.
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, lintra::ArrayOf<KestoEngine::GameObject*>*, tiles)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, lintra::ArrayOf<Tile*>*, TileCS)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, currentWorldColourID)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, doOnceInUpdate)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, DEBUG_SKIP_GAME)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, triggeringGame)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, paused)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, lastInteractionWasADrag)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, lastInteractionWasAPinch)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, int32_t, reportedMissing)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, Kits::TweenConfig*, tileSelectionTweenConfig)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, Kits::TweenConfig*, tileSelectionFailedTweenConfig)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, Kits::TweenConfig*, tutorialTileSelectionTweenConfig)
+
+    // Links found at start.
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::Camera*, camera)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, CameraManager*, camMan)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, WorldPopUpManager*, popMan)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, RankManager*, rankMan)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, ComboAnimationManager*, comboanimation)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, PotionAnimator*, potionanimator)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, popupWordsManager*, wordspopup)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, WorldAudio*, sound)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, WorldAudio*, audioContoller)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, GameManager*, gameManager)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, AchievementsGO)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, AchievementsManager*, am)
+
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, ctor)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Start)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Update)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, InitialiseTiles)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, KestoEngine::GameObject*, InstantiateTile, int32_t col, int32_t row,
+                          int32_t upgradeStep, bool isNew)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, Tile*, InstantiateStartTile, int32_t col, int32_t row)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, KestoEngine::GameObject*, findTile, int32_t col, int32_t row)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, InitialiseCameraZoom, int32_t activeTileCol, int32_t activeTileRow)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, InitialiseTweens)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, findCurrentWorldColourID)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, TutorialactiveTileManager)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, tiggerTurorialFirstLaunch)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, highlightALLworldTilesAnimated)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, triggerWorldPopupWithThisIDFromStart)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, KestoEngine::Vector2, setRoot, KestoEngine::GameObject* go)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, openPopUpWithID, lintra::String* popupID)
+
+    // Declared for the later world issues, called where the start-up and the frame need them.
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, settleReturnFromReversi)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, CheckTileUpgrades, int32_t activeTileCol, int32_t activeTileRow)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, UpdatePotionLabels)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, findSlideSuccessesAndPopulateDroplets)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, RefreshDroplets)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, checkandGenerateSingleBalloonsinWorld)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, runningAnimationSingle)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, GoToAnalysisSceneTimerRun)
+    // The camera's calls.
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, requestTileUpgradeOrPlayReversi, KestoEngine::GameObject* go)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, ShouldWeTriggerEndAnimation)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, checkForWorldColourUpgrade)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, resetTileUpgradeOrPlayReversiVariables)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, hasBeenUnPaused)
+
+    // Resource path of a tile's object at a colour level (0 to 6); -1 gives the bare land.
+    static std::string TileResourcePath(int32_t id, int32_t level);
+    // The lowest set bit of the mask (bits 0 to 29 in order), 30 when none is.
+    static int32_t LayerOfMask(int32_t mask);
+    // The tiles of each wave of the highlight, in order.
+    static const std::vector<std::vector<int32_t>>& HighlightWaves();
+
+    // A new tile object from the resource at `path` in place of `old`, named for tile `id` and on
+    // the tile layer; null, `old` kept, when the resource is missing.
+    KestoEngine::GameObject* ReplaceTileObject(KestoEngine::GameObject* old, int32_t id, const std::string& path);
+    Tile* AddTileComponent(KestoEngine::GameObject* object, int32_t col, int32_t row);
+    // The six-tween chain of one tile in the highlight wave.
+    void PlayHighlightChain(Tile* tile);
+    // What the scene lacks, each logged once as an error naming it; the step that needs it is
+    // skipped and the frame goes on.
+    enum Missing : int32_t
+    {
+        kMissingCamera = 1,
+        kMissingPopupManager = 2,
+        kMissingHud = 4,
+        kMissingMarker = 8,
+        kMissingGuiRoot = 16,
+        kMissingAudio = 32,
+    };
+    void ReportMissing(Missing what, const std::string& text);
+    // Makes the tutorial marker on the current step's tile and flashes the tile without end.
+    void MarkTutorialTile(int32_t step);
 };
+
+void LinkWorldClasses();
 } // namespace Game
+
+// The classes of the fields above, complete for every file that includes this one.
+#include "Game/Shell/AchievementsManager.h"
+#include "Game/Shell/WorldAudio.h"
+#include "Game/World/CameraManager.h"
+#include "Game/World/ComboAnimationManager.h"
+#include "Game/World/PotionAnimator.h"
+#include "Game/World/RankManager.h"
+#include "Game/World/Tile.h"
+#include "Game/World/WorldPopUpManager.h"
+#include "Game/World/popupWordsManager.h"
+#include "Kits/GuiKit/dfButton.h"
+#include "Kits/GuiKit/dfPanel.h"
+#include "ScriptingAPI/Graphics/Camera.h"

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace
@@ -118,6 +119,38 @@ std::string BuiltGameForRuns(const char* variable, const std::string& folder)
         return std::string();
     setenv(variable, folder.c_str(), 1);
     return application;
+}
+
+std::string BuildEditedGame(const std::string& folder, const std::function<void(const std::string& sources)>& edit)
+{
+    const std::string sources = folder + "/Data";
+    std::filesystem::copy(KESTO_SOURCE_DIR "/Data", sources, std::filesystem::copy_options::recursive);
+    edit(sources);
+    const std::string application = folder + "/Game";
+    const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + sources + "\" \"" +
+                                application + "\" > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+    {
+        ADD_FAILURE() << command;
+        return std::string();
+    }
+    return application;
+}
+
+void EditSceneText(const std::string& sources, const std::string& scene,
+                   const std::vector<std::pair<std::string, std::string>>& edits)
+{
+    const std::string path = sources + "/Scenes/" + scene;
+    std::ifstream input(path);
+    std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    for (const auto& [from, to] : edits)
+    {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << scene << ": " << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+    }
+    std::ofstream(path) << text;
 }
 
 bool NoteFrameAndScene(PlayerLoopStep step, int& frame, std::string& scene)

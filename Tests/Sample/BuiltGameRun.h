@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +50,15 @@ struct InProcessPlayerRun
 // children it forks, which find their parent's folder through `variable`: built below `folder`
 // and the variable set when it is not set yet. Empty when the build fails.
 std::string BuiltGameForRuns(const char* variable, const std::string& folder);
+
+// The game built by the content builder from a copy of Data/ in `folder` + "/Data", which
+// `edit(sources)` changes first (fixture files, a damaged scene), into `folder` + "/Game"; that
+// application's folder, or empty (the failure added) when the build fails.
+std::string BuildEditedGame(const std::string& folder, const std::function<void(const std::string& sources)>& edit);
+// A scene text of the copied sources with each pair's first text replaced by its second (the
+// first must stand in it).
+void EditSceneText(const std::string& sources, const std::string& scene,
+                   const std::vector<std::pair<std::string, std::string>>& edits);
 
 // A test suite whose runs share the game built once for the process (BuiltGameForRuns), found
 // by the run children through the environment variable `kVariable`.

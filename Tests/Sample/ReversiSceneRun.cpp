@@ -239,28 +239,14 @@ const std::string& Application(bool damaged)
         return application = std::string(parent) + "/Game";
     auto& folder = folders[damaged ? 1 : 0];
     folder = std::make_unique<TemporaryDirectory>();
-    const std::string sources = folder->Path() + "/Data";
-    std::filesystem::copy(KESTO_SOURCE_DIR "/Data", sources, std::filesystem::copy_options::recursive);
-    for (const FixtureLevel& level : kLevels)
-        std::ofstream(sources + "/Levels/Levels Linear 1/reversilevel" + std::to_string(level.number) + ".txt")
-            << level.objective << "\n" << level.rows << kTuning;
-    if (damaged)
-    {
-        const std::string scene = sources + "/Scenes/Reversi-NewUI.scene";
-        std::ifstream input(scene);
-        std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-        const std::string popup = "object PopupController\nscript ReversiPopupManager\n";
-        const size_t at = text.find(popup);
-        EXPECT_NE(at, std::string::npos);
-        if (at != std::string::npos)
-            text.replace(at, popup.size(), "object PopupController\n");
-        std::ofstream(scene) << text;
-    }
-    application = folder->Path() + "/Game";
-    const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + sources + "\" \"" +
-                                application + "\" > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        ADD_FAILURE() << command;
+    application = BuildEditedGame(folder->Path(), [damaged](const std::string& sources) {
+        for (const FixtureLevel& level : kLevels)
+            std::ofstream(sources + "/Levels/Levels Linear 1/reversilevel" + std::to_string(level.number) + ".txt")
+                << level.objective << "\n" << level.rows << kTuning;
+        if (damaged)
+            EditSceneText(sources, "Reversi-NewUI.scene",
+                          {{"object PopupController\nscript ReversiPopupManager\n", "object PopupController\n"}});
+    });
     setenv(kFolderVariables[damaged ? 1 : 0], folder->Path().c_str(), 1);
     return application;
 }

@@ -626,8 +626,9 @@ TEST(ReversiSceneRun, ALevelThatDoesNotLoadLeavesForTheWorldMap)
         PlayTile(game, 0, 0, 0, 999);
         game->ReversiReturnSuccessfully = 3;
     };
+    // Read in the loading scene on the way: the world map settles the value when it starts.
     scenario.step = [](int frame, ReversiGameplay*) {
-        if (Game::GameUtf8(KestoEngine::Application::get_loadedLevelName()) == "World")
+        if (Game::GameUtf8(KestoEngine::Application::get_loadedLevelName()) == "LoadScene")
         {
             Print("return " + std::to_string(Game::GameManager::instance->ReversiReturnSuccessfully));
             return false;
@@ -636,7 +637,7 @@ TEST(ReversiSceneRun, ALevelThatDoesNotLoadLeavesForTheWorldMap)
     };
     const RunResult run = RunScene(scenario);
     EXPECT_TRUE(run.Logged("[ReversiGameplay] Level 999 did not load; back to the world map"));
-    EXPECT_TRUE(run.Printed("scene World"));
+    EXPECT_TRUE(run.Logged("Previous: Reversi-NewUI, Next: World"));
     EXPECT_TRUE(run.Printed("return 0"));
 }
 // The end check by mode: mode '1' decides only when neither side can move, won at the target and

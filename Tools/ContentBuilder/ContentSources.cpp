@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/ContentSources.h"
+#include "Tools/ContentBuilder/WorldTiles.h"
 
 #include "Game/Shell/CsvTable.h"
 #include "Tools/ContentBuilder/SourceLines.h"
@@ -240,6 +241,6 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
         return false;
     }
     std::sort(sources.texts.begin(), sources.texts.end());
-    return true;
+    return AddWorldTiles(sources, error);
 }
 } // namespace Content

@@ -37,6 +37,9 @@ std::vector<SceneObjectNames> RequiredSceneObjects()
         // and the root its cards go under.
         {"Intro", {"IntroManager", "StoryPopUpManager", "UI Root", "UI Root/Story", "AudioController"}},
         {"Help", {"HelpManager", "UI Root"}},
+        // The world's controller and the objects it finds by name (its tiles come from the
+        // builder, WorldTiles.cpp).
+        {"World", {"World Manager", "AudioController", "UI Root", "UI Root/HUD", "Main Camera"}},
         {"Reversi-NewUI",
          {"GameplayController", "AIController", "LevelController", "ResourceController", "AnimationController",
           "GUIController", "AudioController", "AchievementController", "DirectionalLight", "PopupController", "UI Root",
@@ -66,6 +69,7 @@ std::vector<std::string> RequiredPrefabs()
 {
     std::vector<std::string> names = Numbered("Quib Spritesheets/Tile17State", 0, 6);
     names.push_back("Reversi/TutorialArrowPrefab");
+    names.push_back("World/TutorialMarker");
     for (const char* name : {"Achievements/AchievementTypePopup", "Achievements/AchievementTypePopupForAnal",
                              "Achievements/AchievementsManager", "Achievements/Achievements Popup",
                              "Social/FBManager", "Social/AskUserToShareApp", "Social/FaceBookBirdAward", "Help/HelpCard",
