@@ -4,6 +4,7 @@
 #include "Game/Reversi/ReversiGameplay.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
+#include "Kits/GuiKit/dfButton.h"
 #include "Kits/ClassLibrary/System/Random.h"
 #include "Kits/Host/HostApplication.h"
 #include "Kits/Lintra/LintraHeap.h"
@@ -173,6 +174,26 @@ int HeardAt(const std::string& clip)
 
 namespace
 {
+// With the play button to press: the frame after the scene's first (its scripts have started),
+// the button is pressed, and the scenario begins with the player's turn.
+bool ScenarioBegins()
+{
+    static int s_Seen = -1;
+    static bool s_Pressed = false;
+    if (!g_Scenario.pressPlay)
+        return true;
+    if (s_Seen < 0)
+        s_Seen = g_Frame;
+    ReversiGameplay* gameplay = Gameplay();
+    if (g_Frame == s_Seen || gameplay == nullptr)
+        return gameplay == nullptr;
+    if (!gameplay->IsLevelReady())
+        return true;
+    if (!s_Pressed)
+        s_Pressed = Click("UI Root/Objective Panel/Play Button");
+    return gameplay->GetGameState() >= ReversiGameplay::kStatePlayerTurn;
+}
+
 void Observe(PlayerLoopStep step)
 {
     if (step != PlayerLoopStep::TimeUpdate || g_Done)
@@ -191,7 +212,7 @@ void Observe(PlayerLoopStep step)
         g_Scenario.prepare(Game::GameManager::instance);
         Game::GameManager::instance->GoToReversiScene();
     }
-    if (g_SceneFrame < 0 && g_Frame > kSceneChangeFrame && level == "Reversi-NewUI")
+    if (g_SceneFrame < 0 && g_Frame > kSceneChangeFrame && level == "Reversi-NewUI" && ScenarioBegins())
         g_SceneFrame = g_Frame;
     if (g_SceneFrame >= 0 && !g_Done)
     {
@@ -252,8 +273,15 @@ const std::string& Application(bool damaged)
         const std::string popup = "object PopupController\nscript ReversiPopupManager\n";
         const size_t at = text.find(popup);
         EXPECT_NE(at, std::string::npos);
-        if (at != std::string::npos)
-            text.replace(at, popup.size(), "object PopupController\n");
+        // The manager and the fields set on it, up to the next object.
+        const size_t end = at != std::string::npos ? text.find("\nobject ", at + popup.size()) : std::string::npos;
+        if (end != std::string::npos)
+            text.replace(at, end + 1 - at, "object PopupController\n");
+        // The popup buttons and tweens bound to it, which the build would refuse.
+        for (const char* bound : {"binding Click PopupController ReversiPopupManager",
+                                  "binding TweenCompleted PopupController ReversiPopupManager"})
+            for (size_t line = text.find(bound); line != std::string::npos; line = text.find(bound, line))
+                text.erase(line, text.find('\n', line) + 1 - line);
         std::ofstream(scene) << text;
     }
     application = folder->Path() + "/Game";
@@ -351,6 +379,15 @@ KestoEngine::GameObject* NewObject(const char* name)
     auto* object = lintra::New<KestoEngine::GameObject>(&lintra::ClassStorage<KestoEngine::GameObject>());
     object->ctor(Game::GameText(name));
     return object;
+}
+
+bool Click(const char* path)
+{
+    KestoEngine::GameObject* object = Find(path);
+    dfButton* button = object != nullptr ? object->GetComponent<dfButton>() : nullptr;
+    if (button != nullptr)
+        button->DoClick();
+    return button != nullptr;
 }
 
 std::string Number(double value)

@@ -590,9 +590,11 @@ TEST(ReversiSceneRun, PotionIntroductionsShowOnTheirLevels)
     {
         int level;
         int element; // of the game state's due introductions
-        int popup;
+        const char* heading;
+        const char* picture;
     };
-    for (const Case& test : {Case{9, 0, 2}, Case{19, 1, 0}, Case{29, 2, 1}})
+    for (const Case& test : {Case{9, 0, "Splash Potion", "potion-popup-blast"}, Case{19, 1, "Freeze Potion", "potion-popup-freeze"},
+                             Case{29, 2, "Recover Potion", "potion-popup-reflip"}})
     {
         SCOPED_TRACE(test.level);
         Scenario scenario;
@@ -607,13 +609,17 @@ TEST(ReversiSceneRun, PotionIntroductionsShowOnTheirLevels)
             for (int square = 0; square < 64; ++square)
                 if (gameplay->IsValidMove(1, square / 8, square % 8))
                     Tap(gameplay, square / 8, square % 8);
-            Print("popup " + std::to_string(gameplay->rpm_popupController->i_specialPotionShown) + " due " +
+            ReversiPopupManager* popups = gameplay->rpm_popupController;
+            Print("popup " + std::string(popups->b_specialPotPopupVisible ? "open " : "closed ") +
+                  Game::GameUtf8(popups->dfl_specialPotTitle->get_Text()) + " / " +
+                  Game::GameUtf8(popups->dfs_specialPotSprite->get_SpriteName()) + " due " +
                   std::to_string(Game::GameManager::instance->shouldActivateReversiSpecialPotionsThisTime->At(test.element)) +
                   " board " + (Rows(gameplay) == before ? "unchanged" : "changed"));
             return false;
         };
         const RunResult run = RunScene(scenario);
-        EXPECT_TRUE(run.Printed("popup " + std::to_string(test.popup) + " due -1 board unchanged")) << run.Value("popup");
+        EXPECT_TRUE(run.Printed(std::string("popup open ") + test.heading + " / " + test.picture + " due -1 board unchanged"))
+            << run.Value("popup");
     }
 }
 
@@ -877,8 +883,10 @@ TEST(ReversiSceneRun, SettingsMuteTheSourcesAndDelayedSoundsKeepTheirDelays)
         }
         if (frame == kBound)
         {
-            // The pause button bound by name to the slide, as scene data binds controls.
-            KestoEngine::GameObject* button = KestoEngine::GameObject::Find(Game::GameText("Pause Button"));
+            // A button bound by name to the slide, as scene data binds controls (one of its own: the
+            // scene's buttons pause the game or leave it).
+            KestoEngine::GameObject* button = NewObject("Slide Button");
+            button->AddComponent<dfButton>();
             dfEventBinding* binding = button->AddComponent<dfEventBinding>();
             binding->sourceComponent = button->GetComponent<dfButton>();
             binding->eventName = Game::GameText("Click");
