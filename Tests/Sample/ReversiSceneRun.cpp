@@ -75,6 +75,12 @@ const FixtureLevel kLevels[] = {
     {913, "5 30", "abbbbbb.\n.......b\n.......b\n.......a\n........\n...ab...\n...ba...\n........\n"},
     // Mode 3, target 5: three flags beside a grey corner disc, and the opening.
     {914, "3 5", "bxxx....\n........\n........\n...ab...\n...ba...\n........\n........\n........\n"},
+    // The HUD's windows: mode 2, target 9, the opening, at level 23 and at the tutorial level -3;
+    // the one-gem win of 910 at level 24 and at the tutorial level -2.
+    {23, "2 9", "........\n........\n........\n...ab...\n...ba...\n........\n........\n........\n"},
+    {-3, "2 9", "........\n........\n........\n...ab...\n...ba...\n........\n........\n........\n"},
+    {24, "4 1", "abx.....\n........\n........\n........\n........\n........\n........\n.......b\n"},
+    {-2, "4 1", "abx.....\n........\n........\n........\n........\n........\n........\n.......b\n"},
 };
 
 Scenario g_Scenario;
