@@ -407,7 +407,7 @@ TEST(ReversiHudRun, PopupsShowTheirWordsAndBringTheResultWindowBackAfterTheSlide
                                  "popupPotionEmpty-bottle2 / no count / [1] window no");
     EXPECT_EQ(run.Value("none left"), "Uh Oh! / You've run out of potions! You'll need to analyse slides to earn more. / "
                                       "popupPotionEmpty-bottle2 / no count / [2] window no");
-    // The slide-out takes 0.35 s: six frames.
-    EXPECT_EQ(run.Value("window back, slide-out playing"), "no buttons sliding yes after 6 popup off yes");
+    // The slide-out takes 0.35 s: it ends in the sixth frame, and the window is seen in the next.
+    EXPECT_EQ(run.Value("window back, slide-out playing"), "no buttons sliding yes after 7 popup off yes");
 }
 } // namespace ReversiSceneRunTests
