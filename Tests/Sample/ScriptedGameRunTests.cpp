@@ -212,10 +212,11 @@ TEST_F(ScriptedGameRun, TouchesPlayTheFirstTutorialFromTheStartButtonToItsWonRes
 {
     // The computer's reply draws from seeded generators, so that it is the same in every run.
     System::SetRandomSeedSource(&FixedSeed);
-    // From the start scene's play button to the first tutorial level, whose forced square (2, 4)
-    // is touched first: a touch that only moves or ends, and one beginning over the land below
-    // the board, play nothing. Then (5, 4) and, after the computer's answers (4, 5) and (6, 5),
-    // (6, 4) makes six green Quibs, the level's target.
+    // From the start scene's play button to the first tutorial level: a touch that only moves or
+    // ends does nothing, the first that begins presses the objective window's play button, one
+    // beginning over the land below the board plays nothing, and the forced square (2, 4) is
+    // touched once the player's turn has come. Then (5, 4) and, after the computer's answers (4, 5)
+    // and (6, 5), (6, 4) makes six green Quibs, the level's target.
     const std::string script = "wait scene Start within 600\n"
                                "wait object UI Root/StartPanel(Clone)/Play Button within 600\n"
                                "1 tap UI Root/StartPanel(Clone)/Play Button\n"
@@ -224,28 +225,34 @@ TEST_F(ScriptedGameRun, TouchesPlayTheFirstTutorialFromTheStartButtonToItsWonRes
                                "41 touch 0 up " + SquareAt(2, 4) + "\n"
                                "42 touch 0 down 375 80\n"
                                "43 touch 0 up 375 80\n"
-                               "50 touch 0 down " + SquareAt(2, 4) + "\n"
-                               "51 touch 0 up\n"
-                               "200 touch 0 down " + SquareAt(5, 4) + "\n"
-                               "201 touch 0 up\n"
-                               "320 touch 0 down " + SquareAt(6, 4) + "\n"
-                               "321 touch 0 up\n"
-                               "470 quit\n";
+                               "75 touch 0 down 375 80\n"
+                               "76 touch 0 up 375 80\n"
+                               "80 touch 0 down " + SquareAt(2, 4) + "\n"
+                               "81 touch 0 up\n"
+                               "230 touch 0 down " + SquareAt(5, 4) + "\n"
+                               "231 touch 0 up\n"
+                               "350 touch 0 down " + SquareAt(6, 4) + "\n"
+                               "351 touch 0 up\n"
+                               "500 quit\n";
     const std::vector<std::string> lines = Play("tutorial", script, 0, {"-frametime", "0.0625"});
     System::SetRandomSeedSource(nullptr);
     EXPECT_FALSE(AnyLineHolds(lines, "-input:"));
-    // The board changed first in the frame after the forced square's touch began (the scene's
-    // 51st), then with the computer's answers, and the last touch won the level (state 5).
+    // The objective window's play button handed the turn to the player 1.6 s after the touch that
+    // pressed it (26 frames); the board changed first in the frame after the forced square's
+    // touch began (the scene's 81st), then with the computer's answers, and the last touch won the
+    // level (state 5).
     std::vector<std::string> boards;
     for (const std::string& line : lines)
         if (line.rfind("Board ", 0) == 0)
             boards.push_back(line);
     const int scene = FrameOfScene(lines, "Reversi-NewUI");
-    ASSERT_GE(boards.size(), 3u);
-    EXPECT_EQ(boards[0], "Board ......../......../......../...ab.../...ba.../......../......../........ state 2 from frame " +
+    ASSERT_GE(boards.size(), 4u);
+    EXPECT_EQ(boards[0], "Board ......../......../......../...ab.../...ba.../......../......../........ state 0 from frame " +
                              std::to_string(scene));
-    EXPECT_EQ(boards[1], "Board ......../......../....a.../...aa.../...ba.../......../......../........ state 2 from frame " +
-                             std::to_string(scene + 50));
+    EXPECT_EQ(boards[1], "Board ......../......../......../...ab.../...ba.../......../......../........ state 2 from frame " +
+                             std::to_string(scene + 42 + 26));
+    EXPECT_EQ(boards[2], "Board ......../......../....a.../...aa.../...ba.../......../......../........ state 2 from frame " +
+                             std::to_string(scene + 80));
     EXPECT_EQ(boards.back().substr(0, 85),
               "Board ......../......../....a.../...aa.../...bab../....a.../....ab../........ state 5");
     const std::string prefs = SavedPrefs(s_Application + "/tutorial.console.txt");
@@ -253,7 +260,7 @@ TEST_F(ScriptedGameRun, TouchesPlayTheFirstTutorialFromTheStartButtonToItsWonRes
 }
 
 // A save serving a gem level (the Reversi runs' level 910, whose one gem wins it): touches press
-// the start scene's play button and take the gem on (0, 2), which flies and scores; the won level
+// the start scene's play button and the objective window's, and take the gem on (0, 2), which flies and scores; the won level
 // turns its other squares and every tile glows in the closing sweep; the save written at quit
 // holds the win.
 TEST_F(ScriptedGameRun, TouchesPlayASavedGemLevelThroughItsAnimationsToTheWonSweep)
@@ -263,9 +270,11 @@ TEST_F(ScriptedGameRun, TouchesPlayASavedGemLevelThroughItsAnimationsToTheWonSwe
                                "wait object UI Root/StartPanel(Clone)/Play Button within 600\n"
                                "1 tap UI Root/StartPanel(Clone)/Play Button\n"
                                "wait scene Reversi-NewUI within 2500\n"
-                               "40 touch 0 down " + SquareAt(0, 2) + "\n"
+                               "40 touch 0 down 375 80\n"
                                "41 touch 0 up\n"
-                               "300 quit\n";
+                               "80 touch 0 down " + SquareAt(0, 2) + "\n"
+                               "81 touch 0 up\n"
+                               "340 quit\n";
     const std::vector<std::string> lines =
         Play("gems", script, 0, {"-frametime", "0.0625"}, "ReversiLevelToServe : 910 : System.Int32\n",
              ReversiSceneRunTests::Application());
@@ -280,12 +289,12 @@ TEST_F(ScriptedGameRun, TouchesPlayASavedGemLevelThroughItsAnimationsToTheWonSwe
                 return std::atoi(line.c_str() + prefix.size()) - scene;
         return -1;
     };
-    EXPECT_EQ(frameAfter("Gem flying from frame "), 40);
-    EXPECT_EQ(frameAfter("Gem gone from frame "), 40 + 28);
+    EXPECT_EQ(frameAfter("Gem flying from frame "), 80);
+    EXPECT_EQ(frameAfter("Gem gone from frame "), 80 + 28);
     // One second, 61 squares a frame each, 0.1 s and 64 tiles later every tile glows.
     const int glow = frameAfter("All tiles glow from frame ");
-    EXPECT_GT(glow, 40 + 28 + 16 + 61 + 2 + 63);
-    EXPECT_LT(glow, 300);
+    EXPECT_GT(glow, 80 + 28 + 16 + 61 + 2 + 63);
+    EXPECT_LT(glow, 340);
     const std::string prefs = SavedPrefs(ReversiSceneRunTests::Application() + "/gems.console.txt");
     EXPECT_NE(prefs.find("ReversiReturnSuccessfully : 1 : System.Int32"), std::string::npos) << prefs;
 }
