@@ -299,3 +299,70 @@ TEST_F(ScriptedGameRun, TouchesPlayASavedGemLevelThroughItsAnimationsToTheWonSwe
     EXPECT_NE(prefs.find("ReversiReturnSuccessfully : 1 : System.Int32"), std::string::npos) << prefs;
 }
 } // namespace ScriptedGameRunTests
+
+namespace ScriptedGameRunTests
+{
+// Saves serving a gem level with one freeze potion and a full-board level that cannot be won:
+// touches press the start scene's play button and the objective window's; in the first the
+// freeze potion's button and the gem's square win the level and the won window's continue button
+// leaves through the loading scene; in the second the lost window's quit button and the quit
+// popup's yes leave. The save written at quit holds each result.
+TEST_F(ScriptedGameRun, TouchesPlayTheHudsButtonsToAWonAndALostLevel)
+{
+    struct Case
+    {
+        const char* name;
+        int level;
+        std::vector<std::string> taps; // after the board's touch, each "frame path"
+        const char* result;            // the save's ReversiReturnSuccessfully
+    };
+    const Case cases[] = {
+        {"won", 910, {"330 tap UI Root/Intro Window/Win Panel/Buttons/Both/Continue"}, "1"},
+        {"lost", 908,
+         {"330 tap UI Root/Intro Window/Lose Panel/Buttons/Quit", "350 tap UI Root/General Popup/Quit Answers/Yes"}, "0"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        System::SetRandomSeedSource(&FixedSeed);
+        std::string script = "wait scene Start within 600\n"
+                             "wait object UI Root/StartPanel(Clone)/Play Button within 600\n"
+                             "1 tap UI Root/StartPanel(Clone)/Play Button\n"
+                             "wait scene Reversi-NewUI within 2500\n"
+                             "40 touch 0 down 375 80\n"
+                             "41 touch 0 up\n";
+        if (test.level == 910)
+            script += "75 tap UI Root/Potions/Freeze\n";
+        script += "80 touch 0 down " + SquareAt(0, 2) + "\n81 touch 0 up\n";
+        for (const std::string& tap : test.taps)
+            script += tap + "\n";
+        script += "420 quit\n";
+        const std::string prefs = "ReversiLevelToServe : " + std::to_string(test.level) +
+                                  " : System.Int32\nReversiSpecialPotions : 0,1,0 : System.String\n";
+        const std::string name = std::string("hud-") + test.name;
+        const std::vector<std::string> lines =
+            Play(name, script, 0, {"-frametime", "0.0625"}, prefs, ReversiSceneRunTests::Application());
+        System::SetRandomSeedSource(nullptr);
+        EXPECT_FALSE(AnyLineHolds(lines, "-input:"));
+        const int scene = FrameOfScene(lines, "Reversi-NewUI");
+        ASSERT_GT(scene, 0);
+        // The board's last look before the level was left: the result, state 5.
+        std::string last;
+        for (const std::string& line : lines)
+            if (line.rfind("Board ", 0) == 0)
+                last = line;
+        EXPECT_NE(last.find(" state 5 "), std::string::npos) << last;
+        // The loading scene came again after the level.
+        int left = -1;
+        for (const std::string& line : lines)
+            if (line.rfind("Scene LoadScene from frame ", 0) == 0)
+                left = std::atoi(line.c_str() + 27);
+        EXPECT_GT(left, scene);
+        const std::string saved = SavedPrefs(ReversiSceneRunTests::Application() + "/" + name + ".console.txt");
+        EXPECT_NE(saved.find(std::string("ReversiReturnSuccessfully : ") + test.result + " : System.Int32"), std::string::npos)
+            << saved;
+        if (test.level == 910)
+            EXPECT_NE(saved.find("ReversiSpecialPotions : 0,0,0 : System.String"), std::string::npos) << saved;
+    }
+}
+} // namespace ScriptedGameRunTests
