@@ -215,7 +215,8 @@ TEST_F(ScriptedGameRun, TouchesPlayTheFirstTutorialFromTheStartButtonToItsWonRes
     // From the start scene's play button to the first tutorial level: a touch that only moves or
     // ends does nothing, the first that begins presses the objective window's play button, one
     // beginning over the land below the board plays nothing, and the forced square (2, 4) is
-    // touched once the player's turn has come. Then (5, 4) and, after the computer's answers (4, 5)
+    // touched once the player's turn has come. Each guided move's message waits for a touch that
+    // closes it before the computer answers. Then (5, 4) and, after the computer's answers (4, 5)
     // and (6, 5), (6, 4) makes six green Quibs, the level's target.
     const std::string script = "wait scene Start within 600\n"
                                "wait object UI Root/StartPanel(Clone)/Play Button within 600\n"
@@ -229,11 +230,15 @@ TEST_F(ScriptedGameRun, TouchesPlayTheFirstTutorialFromTheStartButtonToItsWonRes
                                "76 touch 0 up 375 80\n"
                                "80 touch 0 down " + SquareAt(2, 4) + "\n"
                                "81 touch 0 up\n"
-                               "230 touch 0 down " + SquareAt(5, 4) + "\n"
-                               "231 touch 0 up\n"
-                               "350 touch 0 down " + SquareAt(6, 4) + "\n"
-                               "351 touch 0 up\n"
-                               "500 quit\n";
+                               "160 touch 0 down 375 80\n"
+                               "161 touch 0 up 375 80\n"
+                               "280 touch 0 down " + SquareAt(5, 4) + "\n"
+                               "281 touch 0 up\n"
+                               "340 touch 0 down 375 80\n"
+                               "341 touch 0 up 375 80\n"
+                               "470 touch 0 down " + SquareAt(6, 4) + "\n"
+                               "471 touch 0 up\n"
+                               "620 quit\n";
     const std::vector<std::string> lines = Play("tutorial", script, 0, {"-frametime", "0.0625"});
     System::SetRandomSeedSource(nullptr);
     EXPECT_FALSE(AnyLineHolds(lines, "-input:"));
@@ -338,7 +343,7 @@ TEST_F(ScriptedGameRun, TouchesPlayTheHudsButtonsToAWonAndALostLevel)
             script += tap + "\n";
         script += "420 quit\n";
         const std::string prefs = "ReversiLevelToServe : " + std::to_string(test.level) +
-                                  " : System.Int32\nReversiSpecialPotions : 0,1,0 : System.String\n";
+                                  " : System.Int32 ; ReversiSpecialPotions : 0,1,0 : System.String\n";
         const std::string name = std::string("hud-") + test.name;
         const std::vector<std::string> lines =
             Play(name, script, 0, {"-frametime", "0.0625"}, prefs, ReversiSceneRunTests::Application());
@@ -346,12 +351,13 @@ TEST_F(ScriptedGameRun, TouchesPlayTheHudsButtonsToAWonAndALostLevel)
         EXPECT_FALSE(AnyLineHolds(lines, "-input:"));
         const int scene = FrameOfScene(lines, "Reversi-NewUI");
         ASSERT_GT(scene, 0);
-        // The board's last look before the level was left: the result, state 5.
+        // The board's last look before the level was left: decided (its end shown, or the lost
+        // sweep still running when the quit popup's answer leaves).
         std::string last;
         for (const std::string& line : lines)
             if (line.rfind("Board ", 0) == 0)
                 last = line;
-        EXPECT_NE(last.find(" state 5 "), std::string::npos) << last;
+        EXPECT_TRUE(last.find(" state 5 ") != std::string::npos || last.find(" state 4 ") != std::string::npos) << last;
         // The loading scene came again after the level.
         int left = -1;
         for (const std::string& line : lines)
