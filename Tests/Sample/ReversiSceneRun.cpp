@@ -182,11 +182,12 @@ namespace
 {
 // With the play button to press: the frame after the scene's first (its scripts have started),
 // the button is pressed, and the scenario begins with the player's turn.
-bool ScenarioBegins()
+bool ScenarioBegins(const std::string& level)
 {
     static int s_Seen = -1;
     static bool s_Pressed = false;
-    if (!g_Scenario.pressPlay)
+    // A level that does not start may leave the scene at once.
+    if (!g_Scenario.pressPlay || level != "Reversi-NewUI")
         return true;
     if (s_Seen < 0)
         s_Seen = g_Frame;
@@ -198,6 +199,17 @@ bool ScenarioBegins()
     if (!s_Pressed)
         s_Pressed = Click("UI Root/Objective Panel/Play Button");
     return gameplay->GetGameState() >= ReversiGameplay::kStatePlayerTurn;
+}
+
+// A tutorial message in the player's turn is closed by its play button, as a player's tap would.
+void CloseTutorialMessage()
+{
+    ReversiGameplay* gameplay = Gameplay();
+    ReversiDFGUI* hud = gameplay != nullptr ? gameplay->rdfgui_GUIController : nullptr;
+    if (hud != nullptr && hud->b_objectivePopupShowing && hud->dfp_objectivePanel != nullptr &&
+        hud->dfp_objectivePanel->get_gameObject()->get_activeSelf() &&
+        gameplay->GetGameState() >= ReversiGameplay::kStatePlayerTurn)
+        Click("UI Root/Objective Panel/Play Button");
 }
 
 void Observe(PlayerLoopStep step)
@@ -218,8 +230,12 @@ void Observe(PlayerLoopStep step)
         g_Scenario.prepare(Game::GameManager::instance);
         Game::GameManager::instance->GoToReversiScene();
     }
-    if (g_SceneFrame < 0 && g_Frame > kSceneChangeFrame && level == "Reversi-NewUI" && ScenarioBegins())
+    static bool s_ReversiSeen = false;
+    s_ReversiSeen = s_ReversiSeen || (g_Frame > kSceneChangeFrame && level == "Reversi-NewUI");
+    if (g_SceneFrame < 0 && s_ReversiSeen && ScenarioBegins(level))
         g_SceneFrame = g_Frame;
+    if (g_SceneFrame >= 0 && g_Scenario.pressPlay)
+        CloseTutorialMessage();
     if (g_SceneFrame >= 0 && !g_Done)
     {
         ListenToTheScene(g_Frame - g_SceneFrame);
@@ -253,7 +269,8 @@ void Observe(PlayerLoopStep step)
 } // namespace
 
 // The game's sources with the fixture levels, built once into a folder the child runs share; in
-// the damaged build the Reversi scene's "PopupController" has no popup manager.
+// the damaged build the Reversi scene's "PopupController" has no popup manager and the HUD no
+// target arrow.
 const std::string& Application(bool damaged)
 {
     static const char* const kFolderVariables[2] = {"KESTO_REVERSI_RUN_FOLDER", "KESTO_REVERSI_DAMAGED_RUN_FOLDER"};
@@ -288,6 +305,12 @@ const std::string& Application(bool damaged)
                                   "binding TweenCompleted PopupController ReversiPopupManager"})
             for (size_t line = text.find(bound); line != std::string::npos; line = text.find(bound, line))
                 text.erase(line, text.find('\n', line) + 1 - line);
+        // And the HUD without its target arrow.
+        const std::string arrow = "set dfs_targetArrow \"UI Root/Target Arrow\"\n";
+        const size_t given = text.find(arrow);
+        EXPECT_NE(given, std::string::npos);
+        if (given != std::string::npos)
+            text.erase(given, arrow.size());
         std::ofstream(scene) << text;
     }
     application = folder->Path() + "/Game";

@@ -41,7 +41,8 @@ struct Scenario
     std::string mixFile;
     // The run presses the objective window's play button as a player would, and the scenario's
     // frames count from the player's first turn (from the scene's first frame for a level that
-    // did not start); without it they count from the scene's first frame and nothing is pressed.
+    // did not start); the tutorial messages of play are closed by the same button. Without it the
+    // frames count from the scene's first frame and nothing is pressed.
     bool pressPlay = true;
 };
 
@@ -72,7 +73,8 @@ std::string Heard(const char* source = nullptr);
 int HeardAt(const std::string& clip);
 
 // The game's sources with the fixture levels, built once into a folder the child runs share; in
-// the damaged build the Reversi scene's "PopupController" has no popup manager.
+// the damaged build the Reversi scene's "PopupController" has no popup manager and the HUD no
+// target arrow.
 const std::string& Application(bool damaged = false);
 
 // The lines the run printed ("run: " dropped) and every line of its log.

@@ -442,6 +442,8 @@ TEST(ReversiSceneRun, PotionMovesChangeTheirSquaresAndSpendTheirPotion)
             Game::GameManager* game = Game::GameManager::instance;
             if (frame == 1)
             {
+                // As the potion's button chooses it.
+                gameplay->rdfgui_GUIController->i_activePotion = test.potion;
                 gameplay->SetActivePotion(test.potion);
                 Tap(gameplay, test.row, test.column);
             }
@@ -535,7 +537,8 @@ TEST(ReversiSceneRun, TheFirstTutorialForcesItsMoveAndLeavesIntoTheNext)
     EXPECT_TRUE(run.Printed("arrow 4 -2 forced 2 4")) << run.Value("arrow");
     EXPECT_TRUE(run.Printed("elsewhere ...ab.../...ba... state 2")) << run.Value("elsewhere");
     EXPECT_TRUE(run.Printed("arrows after the forced move 0 active no")) << run.Value("arrows after the forced move");
-    EXPECT_TRUE(run.Printed("next level 0 progress 0 state 2")) << run.Value("next level");
+    // The next level waits at its objective window.
+    EXPECT_TRUE(run.Printed("next level 0 progress 0 state 0")) << run.Value("next level");
 }
 
 // A tutorial level won records the result for the world map but counts no win.
@@ -700,10 +703,15 @@ TEST(ReversiSceneRun, AMissingControllerIsNamedOnceAndTheLevelDoesNotStart)
         return true;
     };
     const RunResult run = RunScene(scenario, true);
-    int named = 0;
+    int named = 0, arrow = 0;
     for (const std::string& line : run.log)
+    {
         named += line == "[Reversi] The scene object \"PopupController\" has no ReversiPopupManager" ? 1 : 0;
+        arrow += line == "[ReversiDFGUI] The scene gives no dfs_targetArrow" ? 1 : 0;
+    }
     EXPECT_EQ(named, 1);
+    // A control the scene does not give is named once, not every frame.
+    EXPECT_EQ(arrow, 1);
     EXPECT_TRUE(run.Logged("[ReversiGameplay] The level does not start: a controller of the scene is missing"));
     EXPECT_TRUE(run.Printed("state 0 ready no tiles no")) << run.Value("state");
 }
