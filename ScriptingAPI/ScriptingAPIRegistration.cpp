@@ -87,6 +87,8 @@
 #include "ScriptingAPI/Graphics/Graphics.h"
 #include "ScriptingAPI/Graphics/GeometryUtility.h"
 #include "ScriptingAPI/Graphics/BoneWeight.h"
+#include "ScriptingAPI/Network/BitStream.h"
+#include "ScriptingAPI/Network/NetworkMessageInfo.h"
 #include "ScriptingAPI/Network/NetworkPlayer.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/IMGUI/GUI.h"
@@ -149,6 +151,8 @@ void RegisterScriptingAPI()
                        &LinkGeometryUtilityClasses,
                        &LinkBoneWeightClasses,
                        &LinkNetworkPlayerClasses,
+                       &LinkNetworkMessageInfoClasses,
+                       &LinkBitStreamClasses,
                        &LinkCameraClasses,
                        &LinkLightClasses,
                        &LinkRendererClasses,

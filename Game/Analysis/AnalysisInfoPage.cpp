@@ -56,6 +56,10 @@ System::Collections::IteratorBlock PlaceLinkButton()
 }
 } // namespace
 
+// The link's colour: the art's gold, which reads on the body's dark blue frame (pure red all but
+// vanished there).
+constexpr const char* kLinkColour = "#f6c94c";
+
 std::string AnalysisInfoBody(const std::string& address)
 {
     const size_t scheme = address.find("://");
@@ -63,7 +67,7 @@ std::string AnalysisInfoBody(const std::string& address)
     return "<p>" + Entry("INFOtwentyfive") + "</p>" + "<p><b>" + Entry("INFOtwentysix") + "</b><br><br>" +
            Entry("INFOtwentyseven") + "</p>" + "<p><b>" + Entry("INFOtwentyeight") + "</b><br><br>" +
            Entry("INFOtwentynine") + "</p>" + "<p>" + Entry("INFOthirtyseven") +
-           "<p><a href=\xE2\x80\x9C" + address + "\xE2\x80\x9D color=red>" + shown + "</a><br><br></p>" +
+           "<p><a href=\xE2\x80\x9C" + address + "\xE2\x80\x9D color=" + kLinkColour + ">" + shown + "</a><br><br></p>" +
            "<p><br><br><br><br><br><br></p>";
 }
 

@@ -79,10 +79,13 @@ System::Collections::IteratorBlock Spin(KestoEngine::GameObject* symbol, float s
 {
     if (symbol == nullptr)
         co_return;
+    // One wait for every step: the spinners turn for the scene's whole life, and a new wait each
+    // step would be the question screen's only managed allocation.
+    KestoEngine::WaitForSeconds* step = KestoEngine::WaitForSeconds::New(seconds);
     for (;;)
     {
         symbol->get_transform()->Rotate(KestoEngine::Vector3(0.0f, 0.0f, 1.0f), -45.0f);
-        co_yield KestoEngine::WaitForSeconds::New(seconds);
+        co_yield step;
     }
 }
 

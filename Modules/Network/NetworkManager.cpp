@@ -33,12 +33,12 @@ void LogPlain(const std::string& message)
 NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
     m_Peer = RakPeer::Create();
-    // The instantiate and destroy calls are not built yet: their names are known so that a
-    // peer's call is reported, not refused as unknown.
-    m_Peer->RegisterRpc("__RPCNetworkInstantiate", &NetworkManager::UnhandledEngineRpc, this);
+    m_Peer->RegisterRpc("__RPCNetworkInstantiate", &NetworkManager::HandleNetworkInstantiate, this);
     m_Peer->RegisterRpc("__RPCReceiveViewIDBatch", &NetworkManager::ReceiveViewIDBatch, this);
     m_Peer->RegisterRpc("__RPCRequestViewIDBatch", &NetworkManager::RequestViewIDBatch, this);
-    m_Peer->RegisterRpc("__RPCNetworkDestroy", &NetworkManager::UnhandledEngineRpc, this);
+    m_Peer->RegisterRpc("__RPCNetworkDestroy", &NetworkManager::HandleNetworkDestroy, this);
+    for (const std::string& name : NetworkView::GetRegisteredRPCNames())
+        RegisterRPC(name.c_str(), &NetworkView::ReceiveRPC);
     m_Peer->SetPeriodicPing(true);
     m_MinimumAllocatableViewIDs = ViewIDAllocator::kDefaultMinimumAvailable;
     Disconnect(0, true);
@@ -265,6 +265,9 @@ void NetworkManager::ProcessPacket(uint8_t identifier)
         m_BitStream.SetData(m_Packet->data, m_Packet->length);
         HandleStateUpdate(sender);
         break;
+    case kRemoveRPCs:
+        HandleRemoveRPCs(sender);
+        break;
     case kClientInit:
         HandleClientInit();
         break;
@@ -298,6 +301,7 @@ void NetworkManager::Disconnect(uint32_t blockTimeMs, bool resetSecurity)
     m_HighestPlayerID = 0;
     m_LastSendTime = -1.0f;
     m_UsedInitIndices.clear();
+    m_RPCBuffer.clear();
     for (auto* list : {&m_SynchronizedViews, &m_UnsynchronizedViews})
         for (NetworkViewEntry* view : *list)
         {
@@ -363,7 +367,7 @@ void NetworkManager::HandleStateUpdate(const PeerAddress& sender)
         return;
     }
     if (entry->view != nullptr)
-        entry->view->ReceiveState(m_BitStream, timestamp, identifier);
+        entry->view->ReceiveState(m_BitStream, timestamp, identifier, GetPlayerID(sender));
 }
 
 void NetworkManager::ApplicationQuit()
@@ -436,6 +440,15 @@ bool NetworkManager::IsReceivingEnabled(const PeerAddress& address, int32_t grou
 {
     const NetworkPlayerRecord* record = const_cast<NetworkManager*>(this)->FindPlayerRecord(address);
     return record != nullptr && group >= 0 && group < 32 && (record->receiveGroupMask >> group & 1) != 0;
+}
+
+void NetworkManager::SetReceivingEnabled(int32_t playerID, int32_t group, bool enabled)
+{
+    if (group < 0 || group >= 32)
+        return;
+    for (NetworkPlayerRecord& record : m_Players)
+        if (record.playerID == playerID)
+            record.receiveGroupMask = enabled ? record.receiveGroupMask | 1 << group : record.receiveGroupMask & ~(1 << group);
 }
 
 bool NetworkManager::IsSendingEnabled(const PeerAddress& address, int32_t group) const

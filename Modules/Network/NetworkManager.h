@@ -6,6 +6,8 @@
 
 #include "Kits/NetKit/BitStream.h"
 #include "Kits/NetKit/RakPeer.h"
+#include "Runtime/Foundation/Math/Quaternion.h"
+#include "Runtime/Foundation/Math/Vector3.h"
 #include "Runtime/Foundation/Utilities/GUID.h"
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/GameObject.h"
@@ -42,10 +44,24 @@ struct NetworkAssetGUID
     }
 };
 
+// A remote call the server keeps for players that join later, in arrival order.
+struct BufferedRPC
+{
+    std::string name;
+    int32_t playerID = -1;
+    NetworkViewID viewID;
+    int32_t group = 0;
+    // The whole parameter block, as it arrived.
+    std::vector<uint8_t> parameters;
+    uint32_t parameterBits = 0;
+};
+
 // The legacy multiplayer layer's global manager (slot 13): it owns the kit's peer, knows
 // whether this host serves or is a client, keeps the table of connected players, reads every
 // incoming packet once a frame and hands it to the part that handles it, and numbers view IDs.
 // Everything runs on the main thread.
+class Transform;
+
 class NetworkManager : public GlobalGameManager
 {
 public:
@@ -110,11 +126,47 @@ public:
     // A 127 or 128 in m_BitStream, from the sender.
     void HandleStateUpdate(const PeerAddress& sender);
 
+    // Remote calls. A name is known to the kit's peer from here on (and to every manager made
+    // later, for the names scripts registered).
+    void RegisterRPC(const char* name, RpcHandler handler);
+    // To every connected player but the excepted address whose send mask has the group.
+    void BroadcastRPC(const char* name, const BitStream& parameters, PacketPriority priority,
+                      const PeerAddress& except, uint64_t timestamp, int32_t group);
+    // What a server does with a call it received besides running it: passing it on to the
+    // others (targets 1 and 2) and keeping it (buffered bit).
+    void RelayRPC(const char* name, int32_t mode, const NetworkViewID& viewID, int32_t group, uint64_t timestamp,
+                  const PeerAddress& sender, const BitStream& parameters);
+    void RelayRPCToTarget(const char* name, const BitStream& parameters, int32_t playerID);
+    void AddRPCToBuffer(const char* name, int32_t playerID, const NetworkViewID& viewID, int32_t group,
+                        const BitStream& parameters);
+    void SendBufferedRPCs(const NetworkPlayerRecord& record);
+    // On a client a request to the server (130); on a server the buffered calls of the groups in
+    // the mask, of that view (zero ID: any) and player (-1: any), are dropped.
+    void RemoveRPCs(int32_t playerID, const NetworkViewID& viewID, uint32_t groupMask);
+    // A 130 in m_Packet, from the sender.
+    void HandleRemoveRPCs(const PeerAddress& sender);
+    const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+
+    // Network instantiation and destruction. A prefab is named to peers by its asset's GUID.
+    void AddNetworkPrefab(const NetworkAssetGUID& guid, GameObject& prefab);
+    // Clones the prefab here and on every other host, its views numbered from this host's view
+    // IDs (in hierarchy order); the server keeps the call for later players. The clone or null.
+    GameObject* NetworkInstantiate(GameObject& prefab, const Vector3f& position, const Quaternionf& rotation,
+                                   int32_t group);
+    // Destroys the game object of the view here and on every other host.
+    void NetworkDestroy(const NetworkViewID& viewID);
+    // Clones what the payload names and hands its views their IDs; null when it cannot.
+    Object* InstantiateFromPayload(BitStream& stream, int32_t sender, double timestamp);
+    // OnNetworkInstantiate on every script of the clone, in hierarchy order.
+    void SendOnNetworkInstantiate(Transform& root, int32_t sender, double timestamp);
+
     int32_t GetPlayerID(const PeerAddress& address) const;
     PeerAddress GetPlayerAddress(int32_t playerID) const;
     NetworkPlayerRecord* FindPlayerRecord(const PeerAddress& address);
     bool IsReceivingEnabled(const PeerAddress& address, int32_t group) const;
     bool IsSendingEnabled(const PeerAddress& address, int32_t group) const;
+    // Whether this host takes the player's messages of that group (0 to 31).
+    void SetReceivingEnabled(int32_t playerID, int32_t group, bool enabled);
     int32_t AllocateInitIndex();
     const std::vector<NetworkPlayerRecord>& GetPlayers() const { return m_Players; }
     const std::vector<bool>& GetUsedInitIndices() const { return m_UsedInitIndices; }
@@ -176,7 +228,8 @@ private:
     void RunSendPass();
     static void RequestViewIDBatch(const RpcCall& call);
     static void ReceiveViewIDBatch(const RpcCall& call);
-    static void UnhandledEngineRpc(const RpcCall& call);
+    static void HandleNetworkInstantiate(const RpcCall& call);
+    static void HandleNetworkDestroy(const RpcCall& call);
     void LogUnhandled(uint8_t identifier) const;
     // Printed when the debug level is `level` or more.
     void LogAtLevel(int32_t level, int mode, int32_t instanceID, const char* format, va_list arguments) const;
@@ -212,6 +265,7 @@ private:
     PeerAddress m_ProxyAddress{0, 10746};
     std::string m_ProxyPassword;
     int32_t m_MaxConnections = 0;
+    std::vector<BufferedRPC> m_RPCBuffer;
     MessageObserver m_MessageObserver = nullptr;
     void* m_MessageObserverUser = nullptr;
 };
@@ -228,3 +282,8 @@ void NetworkManager::Transfer(TransferFunction& transfer)
 }
 
 NetworkManager* GetNetworkManagerIfExists();
+
+// The network views under the transform, depth first (each game object's components in order,
+// then its children): counted (count grows) or, when assigning, handed the IDs from the array
+// in that order (count falls; -1 when the views outnumber it).
+void AssignViewIDsInHierarchy(Transform& transform, const NetworkViewID*& ids, int32_t& count, bool assign);

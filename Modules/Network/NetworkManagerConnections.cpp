@@ -119,7 +119,9 @@ void NetworkManager::HandleNewClient(const PeerAddress& proxiedAddress)
         InfoLog(0, "Sent initalization to player %d", playerID);
     else
         LogError("Failed to send initialization message to new client");
-    // Buffered calls are not built yet: nothing to send the new player first.
+    // The buffered calls go first, so that what the scripts send on hearing of the player
+    // arrives after them.
+    SendBufferedRPCs(m_Players.back());
     SendToEveryone(kOnPlayerConnected, MessagePayload::Int(playerID));
 }
 

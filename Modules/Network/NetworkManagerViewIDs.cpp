@@ -39,11 +39,6 @@ void NetworkManager::ReceiveViewIDBatch(const RpcCall& call)
     manager.m_ViewIDAllocator.BatchRequestAnswered();
 }
 
-void NetworkManager::UnhandledEngineRpc(const RpcCall& call)
-{
-    static_cast<NetworkManager*>(call.context)->ErrorLog(0, "Remote call %s is not supported by this player", call.name);
-}
-
 NetworkViewID NetworkManager::AllocateViewID()
 {
     if (IsClient())

@@ -1,5 +1,7 @@
 #include "Modules/Network/NetworkModule.h"
 
+#include "Modules/Network/NetworkScriptBindings.h"
+
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Player/PlayerInitEngine.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -22,6 +24,7 @@ void NetworkQuit()
 void InstallNetworkModule()
 {
     AddClassCallbacksOfAll<NetworkManager, NetworkView>();
+    RegisterNetworkScriptBindings();
     GetPlayerLoopHooks().networkUpdate = &NetworkFrame;
     GetPlayerStartupHooks().networkQuit = &NetworkQuit;
 }

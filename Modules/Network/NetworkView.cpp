@@ -1,11 +1,13 @@
 #include "Modules/Network/NetworkView.h"
 
 #include "Modules/Network/NetworkManager.h"
+#include "Modules/Network/NetworkScriptBindings.h"
 #include "Modules/Network/StatePacker.h"
 
 #include "Kits/NetKit/MessageIdentifiers.h"
 #include "Kits/NetKit/NetKitClock.h"
 #include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -20,6 +22,7 @@ namespace
 {
 constexpr int32_t kRigidbodyClassID = 54;
 constexpr int32_t kAnimationClassID = 111;
+constexpr int32_t kMonoBehaviourClassID = 114;
 constexpr float kPositionTolerance = 1e-5f;
 constexpr float kRotationTolerance = 1e-4f;
 constexpr float kAnimationTolerance = 0.01f;
@@ -107,7 +110,7 @@ NetworkManager* NetworkView::Manager() const
 
 void NetworkView::RegisterClassCallbacks()
 {
-    ClassRegistration<NetworkView>::RegisterClassCallbacks();
+    ClassRegistration<NetworkView>::RegisterClassCallbacks(&NetworkView::InitializeClass);
 }
 
 KESTO_IMPLEMENT_OBJECT_TRANSFERS(NetworkView)
@@ -209,7 +212,7 @@ void NetworkView::ResetNetworkState()
     m_Entry.owner = PeerAddress(0, 0);
 }
 
-bool NetworkView::SerializeObserved(StatePacker& packer, Component& observed)
+bool NetworkView::SerializeObserved(StatePacker& packer, Component& observed, double timestamp, int32_t sender)
 {
     const int32_t classID = observed.GetClassID();
     if (IsDerivedFrom(classID, kRigidbodyClassID))
@@ -218,6 +221,8 @@ bool NetworkView::SerializeObserved(StatePacker& packer, Component& observed)
         PackTransformState(packer, static_cast<Transform&>(observed));
     else if (IsDerivedFrom(classID, kAnimationClassID))
         PackAnimationState(packer, observed, AnimationRecords());
+    else if (IsDerivedFrom(classID, kMonoBehaviourClassID))
+        PackScriptState(packer, static_cast<MonoBehaviour&>(observed), timestamp, sender, m_Entry.viewID);
     else
         return false;
     return true;
@@ -240,7 +245,7 @@ bool NetworkView::PackState(BitStream& stream, std::vector<uint8_t>* newState, c
                        previous != nullptr ? previous->size() : 0, false);
     else
         packer.emplace(stream, false);
-    if (SerializeObserved(*packer, *observed))
+    if (SerializeObserved(*packer, *observed, -1.0, -1))
         return packer->HasChanged();
     if (const NetworkManager* manager = Manager())
         manager->ErrorLog(GetInstanceID(),
@@ -307,7 +312,7 @@ void NetworkView::SendState(const PeerAddress& target, bool broadcast)
     }
 }
 
-void NetworkView::ReceiveState(BitStream& stream, double /*timestamp*/, uint8_t identifier)
+void NetworkView::ReceiveState(BitStream& stream, double timestamp, uint8_t identifier, int32_t sender)
 {
     NetworkManager* manager = Manager();
     const bool delta = m_StateSynchronization == kReliableDeltaCompressed;
@@ -337,7 +342,7 @@ void NetworkView::ReceiveState(BitStream& stream, double /*timestamp*/, uint8_t 
                          0, "", 0, kLogModeError, GetInstanceID());
         return;
     }
-    if (!SerializeObserved(*packer, *observed))
+    if (!SerializeObserved(*packer, *observed, timestamp, sender))
     {
         ReportLogMessage("Network View synchronization error. Received packet but the observed class is not "
                          "supported as a synchronization type",

@@ -6,18 +6,20 @@
 
 #include "Kits/NetKit/BitStream.h"
 #include "Kits/NetKit/MessageIdentifiers.h"
+#include "Kits/NetKit/RakPeer.h"
 #include "Runtime/Objects/Behaviour.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class StatePacker;
 
 // Ties a game object to the network: carries its view ID and sends the state of one observed
-// component (a transform, a rigidbody or a legacy animation) to the players that should see
-// it. The first message to each player is the whole state (128), later ones updates (127),
+// component (a transform, a rigidbody, a legacy animation or a script that packs itself) to the
+// players that should see it. The first message to each player is the whole state (128), later ones updates (127),
 // delta-compressed against the last state sent in mode 1.
 class NetworkView : public Behaviour
 {
@@ -52,6 +54,20 @@ public:
     }
 
     static void RegisterClassCallbacks();
+    // Hands the script layer RegisterRPCName for the names of the scripts' RPC methods.
+    static void InitializeClass();
+
+    // Remote calls. A script method name becomes a call every manager's peer knows.
+    static void RegisterRPCName(const char* name);
+    static const std::vector<std::string>& GetRegisteredRPCNames();
+    // The kit's handler of every script call: reads the block's header, passes a call for a
+    // chosen player on, else relays and runs it on this view's game object.
+    static void ReceiveRPC(const RpcCall& call);
+    // Sends a call of the script method `name` of this view's game object. The mode's low bits
+    // pick the target (0 the server, 1 all others, 2 all, 3 the player `targetPlayer`), 4 has
+    // the server keep it for later players; `arguments` holds the values as the method's
+    // declared parameters read them. False when nothing could be sent.
+    bool RPC(const char* name, int32_t mode, const BitStream& arguments, int32_t targetPlayer = -1);
 
     // Initial state to players that never had it, updates to the others: broadcast sends to
     // every player but the target, else to the target alone.
@@ -60,8 +76,9 @@ public:
     // Writes the message header and the observed state; whether anything changed.
     bool PackState(BitStream& stream, std::vector<uint8_t>* newState, const std::vector<uint8_t>* previous,
                    uint8_t identifier);
-    // The state part of a 127 or 128, the stream just past the view ID.
-    void ReceiveState(BitStream& stream, double timestamp, uint8_t identifier);
+    // The state part of a 127 or 128, the stream just past the view ID; the timestamp in
+    // seconds (-1.0 without one) and the sending player go to an observed script.
+    void ReceiveState(BitStream& stream, double timestamp, uint8_t identifier, int32_t sender = -1);
 
     bool IsInScope(int32_t initIndex);
     void SetScope(int32_t initIndex, bool inScope);
@@ -80,12 +97,13 @@ public:
     bool HasReceivedInitialState() const { return m_InitialStateReceived; }
     NetworkViewEntry& GetEntry() { return m_Entry; }
 
-private:
     // The manager the view is registered with, else the player's.
     NetworkManager* Manager() const;
-    // Packs (or unpacks, as the packer reads) the observed component; false when its kind is
-    // not one the engine synchronises.
-    bool SerializeObserved(StatePacker& packer, Component& observed);
+
+private:
+    // Packs (or unpacks, as the packer reads) the observed component, a script through its
+    // OnSerializeNetworkView; false when its kind is not one the engine synchronises.
+    bool SerializeObserved(StatePacker& packer, Component& observed, double timestamp, int32_t sender);
     void SendTo(const std::vector<const NetworkPlayerRecord*>& records, const BitStream& stream,
                 PacketReliability reliability, const char* failure) const;
 

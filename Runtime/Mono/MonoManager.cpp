@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Mono/ScriptBehaviourLists.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Objects/ClassRegistration.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -133,6 +134,26 @@ void MonoManager::Awaken(AwakeMode mode)
     FillCommonScriptingClasses(m_CommonClasses, *this);
     RebuildClassIDToScriptingClass();
     SetLogPreprocessor(&LogMessageStackTraceProvider);
+    ReportRPCMethodNames();
+}
+
+void MonoManager::ReportRPCMethodNames() const
+{
+    const RegisterRPCNameCallback registerName = GetRegisterRPCNameCallback();
+    if (registerName == nullptr || m_CommonClasses.rpc == nullptr)
+        return;
+    std::vector<ScriptingClass> classes;
+    for (ScriptingImage image : m_AssemblyImages)
+        ScriptingImageGetClasses(image, classes);
+    std::vector<ScriptingMethod> methods;
+    for (ScriptingClass klass : classes)
+    {
+        methods.clear();
+        ScriptingClassGetMethods(klass, methods);
+        for (ScriptingMethod method : methods)
+            if (ScriptingMethodHasAttribute(method, m_CommonClasses.rpc))
+                registerName(ScriptingMethodGetName(method));
+    }
 }
 
 void MonoManager::RebuildClassIDToScriptingClass()

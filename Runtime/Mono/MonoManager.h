@@ -129,6 +129,9 @@ public:
 
     // One image per assembly name, null where the name is empty or nothing is loaded by it.
     void LoadAssemblyImages();
+    // Hands the networking layer's RPC-name hook every method of the loaded assemblies that
+    // carries the "RPC" attribute; nothing without the hook or the attribute class.
+    void ReportRPCMethodNames() const;
     // Core library first, then every loaded image in name order; the assembly name is ignored.
     ScriptingClass FindScriptingClassInAssemblies(const char* assemblyName, const char* ns, const char* name) const;
     // Namespace "KestoEngine" of image 0; logs when missing unless optional.

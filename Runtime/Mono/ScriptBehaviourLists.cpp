@@ -1,5 +1,7 @@
 #include "Runtime/Mono/ScriptBehaviourLists.h"
 
+#include "Runtime/Mono/MonoManager.h"
+
 namespace
 {
 void Ignore(MonoBehaviour&) {}
@@ -67,4 +69,21 @@ void SetScriptBehaviourSeams(const ScriptBehaviourSeams& seams)
 const ScriptBehaviourSeams& GetBehaviourListSeams()
 {
     return s_BehaviourSeams;
+}
+
+namespace
+{
+RegisterRPCNameCallback s_RegisterRPCName = nullptr;
+} // namespace
+
+void SetRegisterRPCNameCallback(RegisterRPCNameCallback callback)
+{
+    s_RegisterRPCName = callback;
+    if (MonoManager* manager = MonoManagerSingletonIfExists())
+        manager->ReportRPCMethodNames();
+}
+
+RegisterRPCNameCallback GetRegisterRPCNameCallback()
+{
+    return s_RegisterRPCName;
 }

@@ -47,6 +47,14 @@ struct ScriptBehaviourSeams
     ScriptingObject (*convertCollision2D)(void* nativeCollision);
 };
 
+// The networking layer's hook for script methods that remote calls may run: the script manager
+// hands it, once its assemblies are loaded, the name of every method carrying the "RPC"
+// attribute (a name may come more than once), so that a call of that name is known before it
+// arrives. Set later than the assemblies are loaded, it is handed the names at once.
+using RegisterRPCNameCallback = void (*)(const char* name);
+void SetRegisterRPCNameCallback(RegisterRPCNameCallback callback);
+RegisterRPCNameCallback GetRegisterRPCNameCallback();
+
 // The GUI event type of an event that a control used.
 constexpr int32_t kGUIEventUsed = 12;
 

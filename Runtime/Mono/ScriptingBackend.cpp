@@ -122,6 +122,12 @@ void ScriptingClassGetMethods(ScriptingClass klass, std::vector<ScriptingMethod>
         methods.push_back(&method);
 }
 
+void ScriptingImageGetClasses(ScriptingImage image, std::vector<ScriptingClass>& classes)
+{
+    if (image != nullptr)
+        classes.insert(classes.end(), image->classes.begin(), image->classes.end());
+}
+
 void CollectScriptingMethods(ScriptingClass klass, std::vector<ScriptingMethod>& methods, int flags)
 {
     for (ScriptingClass current = klass; current != nullptr; current = current->parent)

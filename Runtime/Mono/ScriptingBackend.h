@@ -70,6 +70,8 @@ ScriptingImage ScriptingGetCorlib();
 // The loaded assembly of that name: a name ending in ".dll" or ".exe" is compared with the
 // image file names, any other is tried with ".dll", then ".exe" appended. Null when none.
 ScriptingImage ScriptingImageOpen(const char* assemblyName);
+// The classes the image defines, in registration order.
+void ScriptingImageGetClasses(ScriptingImage image, std::vector<ScriptingClass>& classes);
 bool IsGenericListClass(ScriptingClass klass);
 ScriptingField GetListItemsField(ScriptingClass klass);
 

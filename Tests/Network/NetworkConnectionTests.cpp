@@ -134,21 +134,6 @@ TEST_F(NetworkTest, AStoppedQueueReadsNothingUntilItRunsAgain)
 
 namespace
 {
-// A packet as the kit hands it up, from the sender.
-struct CraftedPacket
-{
-    std::vector<uint8_t> bytes;
-    RakPacket packet;
-    CraftedPacket(const PeerAddress& sender, const BitStream& stream)
-        : bytes(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed())
-    {
-        packet.systemAddress = sender;
-        packet.data = bytes.data();
-        packet.length = static_cast<uint32_t>(bytes.size());
-        packet.bitSize = packet.length * 8;
-    }
-};
-
 BitStream ClientInitAnswer(int32_t playerID, int32_t batchCount, int32_t batchesWritten)
 {
     BitStream stream;

@@ -23,6 +23,21 @@ struct ScriptMessage
     int32_t value;
 };
 
+// A packet as the kit hands it up, from the sender.
+struct CraftedPacket
+{
+    std::vector<uint8_t> bytes;
+    RakPacket packet;
+    CraftedPacket(const PeerAddress& sender, const BitStream& stream)
+        : bytes(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed())
+    {
+        packet.systemAddress = sender;
+        packet.data = bytes.data();
+        packet.length = static_cast<uint32_t>(bytes.size());
+        packet.bitSize = packet.length * 8;
+    }
+};
+
 class NetworkTest : public ::testing::Test
 {
 protected:

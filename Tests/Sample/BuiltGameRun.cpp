@@ -64,7 +64,7 @@ void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments, con
     KestoShellOptions options = ReadKestoShellOptions();
     options.windowWidth = HostCurrentDevice().screenWidth;
     options.windowHeight = HostCurrentDevice().screenHeight;
-    SetHostSurfaceWantsWindow(false);
+    SetHostSurfaceWantsWindow(run.windowed);
     SetHostSurfaceSize(options.windowWidth, options.windowHeight);
     if (!options.framePNGPath.empty())
         KestoSaveLastFrameAtExit(options.framePNGPath);
@@ -72,7 +72,7 @@ void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments, con
     HostRunLoop loop(clock);
     HostNotificationCenter center;
     HostApplication hostApplication(loop, center);
-    hostApplication.SetWindowed(false);
+    hostApplication.SetWindowed(run.windowed);
     std::unique_ptr<KestoAppController> controller =
         run.makeController != nullptr ? run.makeController(options) : std::make_unique<KestoAppController>(options);
     SetPlayerLoopObserver(run.observer);

@@ -29,6 +29,9 @@ struct InProcessPlayerRun
     void (*afterRun)() = nullptr;
     // The save file the run starts from, in the run's own user data; none when empty.
     std::string savedPrefs;
+    // In a window on the X display DISPLAY names, its events taken as a desktop run takes them;
+    // otherwise headless.
+    bool windowed = false;
 };
 
 [[noreturn]] void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments,

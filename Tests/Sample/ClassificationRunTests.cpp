@@ -1203,6 +1203,16 @@ bool g_SceneSent = false;
 bool g_TapThrough = false;
 int g_SceneFrames = 0;
 
+// The relative luminance of an sRGB pixel, as contrast ratios between text and its ground use it.
+double RelativeLuminance(const RGBAPixel& pixel)
+{
+    const auto linear = [](int channel) {
+        const double value = channel / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(pixel[0]) + 0.7152 * linear(pixel[1]) + 0.0722 * linear(pixel[2]);
+}
+
 std::string Visibility(std::initializer_list<std::pair<const char*, dfControl*>> controls)
 {
     std::string shown;
@@ -1350,7 +1360,7 @@ TEST_F(ClassificationRun, TheInfoPageShowsTheResearchAndPlacesTheLinksButton)
                          0),
               0u)
         << body;
-    EXPECT_NE(body.find("<p><a href=\xE2\x80\x9Chttps://www.example.org/kesto-game/about\xE2\x80\x9D color=red>"
+    EXPECT_NE(body.find("<p><a href=\xE2\x80\x9Chttps://www.example.org/kesto-game/about\xE2\x80\x9D color=#f6c94c>"
                         "www.example.org/kesto-game/about</a><br><br></p><p><br><br><br><br><br><br></p>"),
               std::string::npos)
         << body;
@@ -1367,6 +1377,57 @@ TEST_F(ClassificationRun, TheInfoPageShowsTheResearchAndPlacesTheLinksButton)
     EXPECT_LT(frame[0] + frame[1] + frame[2], 3 * 128) << "the body's frame";
     const RGBAPixel back = FramePixel(rgba, width, 300, 1250);
     EXPECT_GT(back[0], back[2]) << "the way back";
+    // The link reads on the frame: its strongest pixel stands out from the dark blue by the
+    // contrast asked of small text (4.5 to 1; a pure red reaches under 3).
+    RGBAPixel strongest = frame;
+    for (int y = 676; y < 712; ++y)
+        for (int x = 45; x < 570; ++x)
+            if (const RGBAPixel pixel = FramePixel(rgba, width, x, y);
+                RelativeLuminance(pixel) > RelativeLuminance(strongest))
+                strongest = pixel;
+    EXPECT_GE((RelativeLuminance(strongest) + 0.05) / (RelativeLuminance(frame) + 0.05), 4.5)
+        << static_cast<int>(strongest[0]) << " " << static_cast<int>(strongest[1]) << " " << static_cast<int>(strongest[2]);
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/analysis_info_page.png", width, height, rgba);
+}
+
+namespace
+{
+// Whether the analysis was entered from the world map, which the world map records as it sends
+// the player there (the hook stands in for it).
+bool g_FromTheWorld = false;
+
+void SendFromTheWorldOrNot(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::TimeUpdate)
+        return;
+    const std::string level = Game::GameUtf8(KestoEngine::Application::get_loadedLevelName());
+    if (Game::GameManager::instance != nullptr && !g_TapsSent && level == "Start")
+        Game::GameManager::instance->DirectlyGoneIntoSlideAnalysisFromWorld = g_FromTheWorld;
+    SentToAnalysis(g_TapsSent, level);
+}
+} // namespace
+
+// The player's taps from a finished slide's thanks panel through "more info" to the info page,
+// whose way back leads to the world when the analysis came from there, else on to Reversi.
+TEST_F(ClassificationRun, TheInfoPagesWayBackLeadsToTheWorldItCameFromOrOnToReversi)
+{
+    const char* answers = "UI Root/panelMain/panelMainQuestion/panel2Buckets/btnAnswer_";
+    for (const auto& [fromTheWorld, next] : {std::pair{true, "World"}, std::pair{false, "Reversi-NewUI"}})
+    {
+        SCOPED_TRACE(next);
+        const std::string name = std::string("info-way-back-") + next;
+        const std::string home = Home(name);
+        PrepareSave(home);
+        g_FromTheWorld = fromTheWorld;
+        const std::string script = std::string("wait log [Control] ShowQuestion(0)") + kWithin + "16 tap " + answers +
+                                   "2\n" + "wait log [Analysis:g] PostClassification successful." + kWithin +
+                                   "4 tap UI Root/panelThanks/btnMoreInfo\n" + "wait scene AnalysisInfoPage" + kWithin +
+                                   "4 tap UI Root/infoPanel/btnBack\n" + "wait scene " + next + kWithin + "2 quit\n";
+        const std::vector<std::string> lines = Play(home, name, script, &SendFromTheWorldOrNot);
+        if (!InParent())
+            continue;
+        EXPECT_TRUE(AnyLineHolds(lines, "[Scene] Previous: AnalysisInfoPage, Next: " + std::string(next)));
+        EXPECT_FALSE(AnyLineHolds(lines, "-input:"));
+    }
 }
 } // namespace ClassificationRunTests

@@ -13,6 +13,8 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Tests/Sample/BuiltGameRun.h"
 #include "Tests/Sample/ReversiSceneRun.h"
+#include "Tests/Sample/WindowedGameRun.h"
+#include "Tests/Window/VirtualDisplay.h"
 #include "Tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +210,36 @@ TEST_F(ScriptedGameRun, AScriptThatCannotGoOnEndsTheRunWithStatusFourNamingItsLi
         EXPECT_TRUE(AnyLineHolds(lines, entry.message)) << entry.name;
     }
 }
+namespace
+{
+// The first tutorial level's board as the run's moves showed it: each change, its frame counted
+// from the scene's first, and the save written at quit.
+void ExpectTheFirstTutorialWon(const std::vector<std::string>& lines, const std::string& prefs)
+{
+    EXPECT_FALSE(AnyLineHolds(lines, "-input:"));
+    EXPECT_FALSE(AnyLineHolds(lines, "window mouse:"));
+    // The objective window's play button handed the turn to the player 1.6 s after the touch that
+    // pressed it (26 frames); the board changed first in the frame after the forced square's
+    // touch began (the scene's 81st), then with the computer's answers, and the last touch won the
+    // level (state 5).
+    std::vector<std::string> boards;
+    for (const std::string& line : lines)
+        if (line.rfind("Board ", 0) == 0)
+            boards.push_back(line);
+    const int scene = FrameOfScene(lines, "Reversi-NewUI");
+    ASSERT_GE(boards.size(), 4u);
+    EXPECT_EQ(boards[0], "Board ......../......../......../...ab.../...ba.../......../......../........ state 0 from frame " +
+                             std::to_string(scene));
+    EXPECT_EQ(boards[1], "Board ......../......../......../...ab.../...ba.../......../......../........ state 2 from frame " +
+                             std::to_string(scene + 42 + 26));
+    EXPECT_EQ(boards[2], "Board ......../......../....a.../...aa.../...ba.../......../......../........ state 2 from frame " +
+                             std::to_string(scene + 80));
+    EXPECT_EQ(boards.back().substr(0, 85),
+              "Board ......../......../....a.../...aa.../...bab../....a.../....ab../........ state 5");
+    EXPECT_NE(prefs.find("ReversiReturnSuccessfully : 1 : System.Int32"), std::string::npos) << prefs;
+}
+} // namespace
+
 TEST_F(ScriptedGameRun, TouchesPlayTheFirstTutorialFromTheStartButtonToItsWonResult)
 {
     // The computer's reply draws from seeded generators, so that it is the same in every run.
@@ -241,27 +273,90 @@ TEST_F(ScriptedGameRun, TouchesPlayTheFirstTutorialFromTheStartButtonToItsWonRes
                                "620 quit\n";
     const std::vector<std::string> lines = Play("tutorial", script, 0, {"-frametime", "0.0625"});
     System::SetRandomSeedSource(nullptr);
-    EXPECT_FALSE(AnyLineHolds(lines, "-input:"));
-    // The objective window's play button handed the turn to the player 1.6 s after the touch that
-    // pressed it (26 frames); the board changed first in the frame after the forced square's
-    // touch began (the scene's 81st), then with the computer's answers, and the last touch won the
-    // level (state 5).
-    std::vector<std::string> boards;
-    for (const std::string& line : lines)
-        if (line.rfind("Board ", 0) == 0)
-            boards.push_back(line);
-    const int scene = FrameOfScene(lines, "Reversi-NewUI");
-    ASSERT_GE(boards.size(), 4u);
-    EXPECT_EQ(boards[0], "Board ......../......../......../...ab.../...ba.../......../......../........ state 0 from frame " +
-                             std::to_string(scene));
-    EXPECT_EQ(boards[1], "Board ......../......../......../...ab.../...ba.../......../......../........ state 2 from frame " +
-                             std::to_string(scene + 42 + 26));
-    EXPECT_EQ(boards[2], "Board ......../......../....a.../...aa.../...ba.../......../......../........ state 2 from frame " +
-                             std::to_string(scene + 80));
-    EXPECT_EQ(boards.back().substr(0, 85),
-              "Board ......../......../....a.../...aa.../...bab../....a.../....ab../........ state 5");
-    const std::string prefs = SavedPrefs(s_Application + "/tutorial.console.txt");
-    EXPECT_NE(prefs.find("ReversiReturnSuccessfully : 1 : System.Int32"), std::string::npos) << prefs;
+    ExpectTheFirstTutorialWon(lines, SavedPrefs(s_Application + "/tutorial.console.txt"));
+}
+
+namespace
+{
+constexpr char kDisplayVariable[] = "KESTO_SCRIPTED_RUN_DISPLAY";
+
+std::vector<WindowMouseStep> g_MouseSteps;
+
+[[noreturn]] void RunScriptInAWindow(const std::string& application, const std::string& script,
+                                     const std::string& console, const std::string& display)
+{
+    RunPlayerInAWindow({"-app", application, "-frames", std::to_string(kMostFrames), "-input", script, "-frametime",
+                        "0.0625"},
+                       console, InProcessPlayerRun{&Observe, true, nullptr, nullptr, ""}, display, g_MouseSteps);
+}
+
+// A point of the script's kind ("x y", screen pixels from the bottom left) as a mouse step.
+WindowMouseStep MouseAt(WindowMouseStep::Kind kind, int frame, const std::string& point)
+{
+    WindowMouseStep step;
+    step.kind = kind;
+    step.frame = frame;
+    std::istringstream(point) >> step.x >> step.y;
+    return step;
+}
+} // namespace
+
+// The same level played in a desktop window by the mouse, which the shell's touch emulation makes
+// touch 0: a click presses the start panel's play button, a pointer that only hovers over the
+// forced square or is dragged onto it from the land below the board plays nothing, and clicks on
+// the three squares in the frames the touches came win the level with the same boards in the same
+// frames.
+TEST_F(ScriptedGameRun, MouseClicksInAWindowPlayTheFirstTutorialAsTouchesDo)
+{
+    std::string error;
+    const std::string display = VirtualDisplayForRuns(kDisplayVariable, s_Application + "/xvfb.log", error);
+    if (display.empty())
+    {
+        if (!VirtualDisplay::ServerInstalled())
+            GTEST_SKIP() << error;
+        FAIL() << error;
+    }
+    using Kind = WindowMouseStep::Kind;
+    WindowMouseStep press = MouseAt(Kind::Press, 2, "0 0");
+    press.object = "UI Root/StartPanel(Clone)/Play Button";
+    press.waitObject = press.object;
+    WindowMouseStep release = press;
+    release.kind = Kind::Release;
+    release.frame = 3;
+    release.waitObject.clear();
+    WindowMouseStep hover = MouseAt(Kind::Move, 40, SquareAt(2, 4));
+    hover.waitScene = "Reversi-NewUI";
+    g_MouseSteps = {press,
+                    release,
+                    hover,
+                    MouseAt(Kind::Press, 42, "375 80"),
+                    MouseAt(Kind::Move, 43, SquareAt(2, 4)),
+                    MouseAt(Kind::Release, 44, SquareAt(2, 4)),
+                    MouseAt(Kind::Press, 75, "375 80"),
+                    MouseAt(Kind::Release, 76, "375 80"),
+                    MouseAt(Kind::Press, 80, SquareAt(2, 4)),
+                    MouseAt(Kind::Release, 81, SquareAt(2, 4)),
+                    MouseAt(Kind::Press, 160, "375 80"),
+                    MouseAt(Kind::Release, 161, "375 80"),
+                    MouseAt(Kind::Press, 280, SquareAt(5, 4)),
+                    MouseAt(Kind::Release, 281, SquareAt(5, 4)),
+                    MouseAt(Kind::Press, 340, "375 80"),
+                    MouseAt(Kind::Release, 341, "375 80"),
+                    MouseAt(Kind::Press, 470, SquareAt(6, 4)),
+                    MouseAt(Kind::Release, 471, SquareAt(6, 4))};
+    System::SetRandomSeedSource(&FixedSeed);
+    const std::string scriptFile = s_Application + "/mouse.txt";
+    const std::string consoleFile = s_Application + "/mouse.console.txt";
+    std::ofstream(scriptFile) << "wait scene Reversi-NewUI within 3000\n620 quit\n";
+    EXPECT_EXIT(RunScriptInAWindow(s_Application, scriptFile, consoleFile, display), ::testing::ExitedWithCode(0), "");
+    System::SetRandomSeedSource(nullptr);
+    const std::vector<std::string> lines = ConsoleLines(consoleFile);
+    if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
+        for (const std::string& line : lines)
+            std::printf("%s\n", line.c_str());
+    // The play button took the click (no script tap went there).
+    EXPECT_TRUE(AnyLineHolds(lines, "[Scene] Previous: Start, Next: Reversi-NewUI")) << "the play button took no click";
+    ExpectTheFirstTutorialWon(lines, SavedPrefs(consoleFile));
 }
 
 // A save serving a gem level (the Reversi runs' level 910, whose one gem wins it): touches press
