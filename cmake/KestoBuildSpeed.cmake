@@ -47,6 +47,7 @@ set(KESTO_JUMBO_TARGETS
 # names or using-directives would meet another file's in a batch.
 set(KESTO_JUMBO_SOLO_FILES
     test_sample:Tests/Sample/ContentRunTests.cpp
+    test_sample:Tests/Sample/WindowedGameRun.cpp
     test_foundation:Tests/Foundation/Geometry/PolygonClippingTests.cpp
     test_foundation:Tests/Foundation/Memory/KestoDefaultAllocatorTests.cpp
     test_foundation:Tests/Foundation/Memory/StackAllocatorTests.cpp

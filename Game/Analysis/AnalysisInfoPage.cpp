@@ -3,13 +3,12 @@
 #include "Game/Shell/CSVReader.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
-#include "Kits/ClassLibrary/System/Collections/IteratorBlock.h"
+#include "Game/Shell/InfoRichText.h"
 #include "Kits/GuiKit/dfButton.h"
 #include "Kits/GuiKit/dfLabel.h"
 #include "Kits/GuiKit/dfRichTextLabel.h"
 #include "ScriptingAPI/Application/Screen.h"
 #include "ScriptingAPI/Core/GameObject.h"
-#include "ScriptingAPI/Core/YieldInstructions.h"
 
 #include <string>
 
@@ -29,65 +28,25 @@ LINTRA_END()
 namespace
 {
 constexpr const char* kBodyName = "Text (Rich Text)";
-constexpr const char* kLinkButtonName = "Actual Button for link";
-
-std::string Entry(const char* token)
-{
-    return GameUtf8(LocalisedText(token, GameText(token)));
-}
-
-template <class T>
-T* Named(const char* name)
-{
-    KestoEngine::GameObject* object = KestoEngine::GameObject::Find(GameText(name));
-    return object != nullptr ? object->GetComponent<T>() : nullptr;
-}
-
-System::Collections::IteratorBlock PlaceLinkButton()
-{
-    co_yield KestoEngine::WaitForSeconds::New(0.1f);
-    dfRichTextLabel* body = Named<dfRichTextLabel>(kBodyName);
-    dfButton* link = Named<dfButton>(kLinkButtonName);
-    if (body == nullptr || link == nullptr)
-        co_return;
-    const KestoEngine::Vector3 at = link->get_RelativePosition();
-    link->set_RelativePosition(KestoEngine::Vector3(
-        at.x, body->get_RelativePosition().y + body->get_Height() - InfoManagerAnalysis::kLinkAboveBottom, at.z));
-}
 } // namespace
-
-// The link's colour: the art's gold, which reads on the body's dark blue frame (pure red all but
-// vanished there).
-constexpr const char* kLinkColour = "#f6c94c";
-
-std::string AnalysisInfoBody(const std::string& address)
-{
-    const size_t scheme = address.find("://");
-    const std::string shown = scheme == std::string::npos ? address : address.substr(scheme + 3);
-    return "<p>" + Entry("INFOtwentyfive") + "</p>" + "<p><b>" + Entry("INFOtwentysix") + "</b><br><br>" +
-           Entry("INFOtwentyseven") + "</p>" + "<p><b>" + Entry("INFOtwentyeight") + "</b><br><br>" +
-           Entry("INFOtwentynine") + "</p>" + "<p>" + Entry("INFOthirtyseven") +
-           "<p><a href=\xE2\x80\x9C" + address + "\xE2\x80\x9D color=" + kLinkColour + ">" + shown + "</a><br><br></p>" +
-           "<p><br><br><br><br><br><br></p>";
-}
 
 void InfoManagerAnalysis::Start()
 {
     GameManager* game = GameManager::instance;
     if (game == nullptr || !game->LOCALISATION_ENABLED)
         return;
-    if (dfLabel* title = Named<dfLabel>("Title_GameInfo"))
-        title->set_Text(GameText(Entry("INFOtwentyfour")));
-    if (dfButton* back = Named<dfButton>("btnBack"))
-        back->set_Text(GameText(Entry("ANALYSISthirtyfive")));
-    if (dfRichTextLabel* body = Named<dfRichTextLabel>(kBodyName))
-        body->set_Text(GameText(AnalysisInfoBody(GameUtf8(game->infoURL))));
+    if (dfLabel* title = NamedComponent<dfLabel>("Title_GameInfo"))
+        title->set_Text(GameText(LocalisedEntry("INFOtwentyfour")));
+    if (dfButton* back = NamedComponent<dfButton>("btnBack"))
+        back->set_Text(GameText(LocalisedEntry("ANALYSISthirtyfive")));
+    if (dfRichTextLabel* body = NamedComponent<dfRichTextLabel>(kBodyName))
+        body->set_Text(GameText(GameInfoRichText(GameUtf8(game->infoURL))));
     StartCoroutine(LateUpdateGILinkButton());
 }
 
 System::Collections::IEnumerator* InfoManagerAnalysis::LateUpdateGILinkButton()
 {
-    return PlaceLinkButton();
+    return PlaceLinkButtonLater(kGameInfoLinkAboveBottom, "InfoManagerAnalysis");
 }
 
 void ExitAnalysisInfoScene::ExitScene()

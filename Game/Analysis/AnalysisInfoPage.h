@@ -16,9 +16,6 @@ struct InfoManagerAnalysis : KestoEngine::MonoBehaviour
 {
     LINTRA_OBJECT(InfoManagerAnalysis, KestoEngine::MonoBehaviour)
 
-    // The link line lies this far above the body's bottom edge.
-    static constexpr float kLinkAboveBottom = 630.0f;
-
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Start)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, System::Collections::IEnumerator*, LateUpdateGILinkButton)
 };
@@ -48,7 +45,4 @@ struct MicroscopeButtonPosition : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Update)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, RepositionButton)
 };
-
-// The info page's rich-text body in the player's language, its link to `address`.
-std::string AnalysisInfoBody(const std::string& address);
 } // namespace Game

@@ -42,6 +42,9 @@
 #include "Game/Shell/RatePopupHandler.h"
 #include "Game/Shell/StartPanelBridge.h"
 #include "Game/Shell/StartPopUpManager.h"
+#include "Game/Shell/ScreenShotLoader.h"
+#include "Game/Shell/MoreInfoPanelManager.h"
+#include "Game/Shell/dfLinkOpener.h"
 #include "Game/Shell/StoryAudio.h"
 #include "Game/Shell/StoryManager.h"
 #include "Game/Shell/StoryPopUpManager.h"
@@ -87,6 +90,9 @@ void LinkGameShellClasses()
                        &StartPopUpManager::Start,
                        &StartPanelBridge::open_Start,
                        &RatePopupHandler::ShouldShowRatePopup,
+                       &ScreenShotLoader::showscreen,
+                       &MoreInfoPanelManager::open,
+                       &dfLinkOpener::OnLinkClicked,
                        &StartAudio::PlayButtonSound,
                        &StoryAudio::PlayButtonClick,
                        &StoryManager::nextPanel,

@@ -6,13 +6,16 @@
 #include "Game/Shell/FBManager.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
+#include "Game/Shell/InfoRichText.h"
 #include "Game/Shell/PopUpManager.h"
 #include "Game/Shell/RatePopupHandler.h"
+#include "Game/Shell/ScreenShotLoader.h"
 #include "Kits/ClassLibrary/System/Number.h"
 #include "Kits/GuiKit/dfButton.h"
 #include "Kits/GuiKit/dfGUIManager.h"
 #include "Kits/GuiKit/dfLabel.h"
 #include "Kits/GuiKit/dfPanel.h"
+#include "Kits/GuiKit/dfRichTextLabel.h"
 #include "Kits/GuiKit/dfSprite.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraHeap.h"
@@ -37,6 +40,7 @@ constexpr const char* kSplashLoader = "/loader";
 constexpr const char* kSplashCredits = "/creditis";
 constexpr const char* kSlideCounterName = "Num Slides Analysed Label";
 constexpr const char* kDailyLoginHolder = "DailyLoginHolder_Loaded";
+constexpr const char* kRichTextName = "Text (Rich Text)";
 // The splash fades by a tenth a step and goes once it is all but invisible.
 constexpr float kFadeStep = 0.1f;
 constexpr float kGoneOpacity = 0.06f;
@@ -88,10 +92,17 @@ struct Translation
 };
 
 // The panel's controls in the player's language; with localisation off the prefab's texts stay.
+// The localisation table, when localisation is on.
+CSVReader* LocalisationTable()
+{
+    GameManager* game = GameManager::instance;
+    return game != nullptr && game->LOCALISATION_ENABLED ? game->GetComponent<CSVReader>() : nullptr;
+}
+
 void Translate(std::initializer_list<Translation> translations)
 {
     GameManager* game = GameManager::instance;
-    CSVReader* table = game != nullptr && game->LOCALISATION_ENABLED ? game->GetComponent<CSVReader>() : nullptr;
+    CSVReader* table = LocalisationTable();
     if (table == nullptr)
         return;
     for (const Translation& entry : translations)
@@ -102,6 +113,23 @@ void Translate(std::initializer_list<Translation> translations)
         else
             StartManager::TranslateLabel(GameText(entry.object), text);
     }
+}
+
+// The back button and loading notice every secondary panel has at its foot, found under the
+// panel itself: the panel it replaces, with the same names, lives on until the frame's end.
+void TranslatePanelFoot(KestoEngine::GameObject* panel)
+{
+    GameManager* game = GameManager::instance;
+    CSVReader* table = LocalisationTable();
+    if (table == nullptr)
+        return;
+    const std::string prefix = GameUtf8(panel->get_name()) + "/";
+    KestoEngine::GameObject* back = KestoEngine::GameObject::Find(GameText(prefix + "Back Button"));
+    if (dfButton* button = back != nullptr ? back->GetComponent<dfButton>() : nullptr)
+        button->set_Text(table->GetEntryViaToken(GameText("ANALYSISthirtyfive"), game->LOCALISATION_LANGUAGE));
+    KestoEngine::GameObject* loading = KestoEngine::GameObject::Find(GameText(prefix + "Loading"));
+    if (dfLabel* label = loading != nullptr ? loading->GetComponent<dfLabel>() : nullptr)
+        label->set_Text(table->GetEntryViaToken(GameText("ANALYSISTUTloading"), game->LOCALISATION_LANGUAGE));
 }
 
 // The service object of that name, made from its prefab when no scene before made it.
@@ -234,17 +262,24 @@ void StartManager::destroyAllGO()
 KestoEngine::GameObject* StartManager::ReplacePanel(KestoEngine::GameObject* prefab, const char* field)
 {
     destroyAllGO();
-    return MakePanel(prefab, field);
+    KestoEngine::GameObject* panel = MakePanel(prefab, field);
+    if (panel != nullptr)
+        TranslatePanelFoot(panel);
+    return panel;
 }
 
 void StartManager::open_Accessibility()
 {
     AccessibilityGO = ReplacePanel(AccessibilityPrefab, "AccessibilityPrefab");
+    if (AccessibilityGO != nullptr)
+        Translate({{"Title_Accessibility", "STARTfive", false}, {"Text_Accessibility", "STARTsix", false}});
 }
 
 void StartManager::open_Credits()
 {
     CreditsGO = ReplacePanel(CreditsPrefab, "CreditsPrefab");
+    if (CreditsGO != nullptr)
+        Translate({{"Title_Credits", "OPTIONStwo", false}, {"Text_Credits", "STARTseven", false}});
 }
 
 void StartManager::open_Options()
@@ -259,14 +294,18 @@ void StartManager::open_Options()
                {"Tracking Label", "OPTIONSnine", false},
                {"Terms And Conditions Button", "OPTIONSfive", true},
                {"Disclaimer Button", "OPTIONSthree", true},
-               {"Credits Button", "OPTIONStwo", true}});
+               {"Credits Button", "OPTIONStwo", true},
+               {"Accessibility Button", "STARTfive", true},
+               {"Campaign Button", "STARTeight", true}});
 }
 
 void StartManager::open_Privacy()
 {
     PrivacyGO = ReplacePanel(PrivacyPrefab, "PrivacyPrefab");
     if (PrivacyGO != nullptr)
-        Translate({{"MD_Title", "INFOthirtynine", false}, {"MD_Text", "INFOforty", false}});
+        Translate({{"MD_Title", "INFOthirtynine", false},
+                   {"MD_Text", "INFOforty", false},
+                   {"FAQ Button", "STARTten", true}});
 }
 
 void StartManager::open_TermsAndConditions()
@@ -276,19 +315,53 @@ void StartManager::open_TermsAndConditions()
         Translate({{"T&C_Title", "INFOtwentythree", false},
                    {"T&C_Text", "INFOthirtyeight", false},
                    {"Privacy_Title", "INFOone", false},
-                   {"Privacy_Text", "INFOtwo", false}});
+                   {"Privacy_Text", "INFOtwo", false},
+                   {"Terms Link Button", "STARTnine", true},
+                   {"Privacy Link Button", "STARTnine", true}});
 }
 
 void StartManager::open_GameInfo()
 {
     GameInfoGO = ReplacePanel(GameInfoPrefab, "GameInfoPrefab");
-    if (GameInfoGO != nullptr)
-        Translate({{"Title_GameInfo", "INFOtwentyfour", false}});
+    if (GameInfoGO == nullptr)
+        return;
+    Translate({{"Title_GameInfo", "INFOtwentyfour", false}});
+    if (LocalisationOn() && FillRichText(GameInfoRichText(GameUtf8(GameManager::instance->infoURL))))
+        StartCoroutine(LateUpdateGILinkButton());
 }
 
 void StartManager::open_MOXA()
 {
     MOXAGO = ReplacePanel(MOXAPrefab, "MOXAPrefab");
+    if (MOXAGO == nullptr)
+        return;
+    Translate({{"Title_Campaign", "STARTeight", false}});
+    if (LocalisationOn() && FillRichText(CampaignRichText(GameUtf8(GameManager::instance->MoxaURL))))
+        StartCoroutine(LateUpdateMOXALinkButton());
+}
+
+bool StartManager::LocalisationOn() const
+{
+    return GameManager::instance != nullptr && GameManager::instance->LOCALISATION_ENABLED;
+}
+
+bool StartManager::FillRichText(const std::string& text)
+{
+    dfRichTextLabel* label = NamedControl<dfRichTextLabel>(GameText(kRichTextName), "rich-text label");
+    if (label == nullptr)
+        return false;
+    label->set_Text(GameText(text));
+    return true;
+}
+
+System::Collections::IEnumerator* StartManager::LateUpdateGILinkButton()
+{
+    return PlaceLinkButtonLater(kGameInfoLinkAboveBottom, "StartManager");
+}
+
+System::Collections::IEnumerator* StartManager::LateUpdateMOXALinkButton()
+{
+    return PlaceLinkButtonLater(kCampaignLinkAboveBottom, "StartManager");
 }
 
 void StartManager::open_Achievements()
@@ -371,7 +444,9 @@ void StartManager::open_Start()
     SlideCounterUpdate();
     Translate({{"Label_SlidesAnalysedTitle", "ANALYSISthirtyone", false},
                {"Label_GameBlurb", "STARTtwo", false},
-               {"Play Game Button", "STARTone", true}});
+               {"Play Game Button", "STARTone", true},
+               {"Options Button", "STARTthree", true},
+               {"Game Info Button", "STARTfour", true}});
 }
 
 void StartManager::SlideCounterUpdate()
@@ -384,7 +459,23 @@ void StartManager::SlideCounterUpdate()
 
 void StartManager::startgame()
 {
-    StartCoroutine(CoroutinePlayGame());
+    if (!SHOULDFADESCENES)
+    {
+        StartCoroutine(CoroutinePlayGame());
+        return;
+    }
+    // The snapshot's component changes the scene itself, a moment after its start.
+    auto* fade = ScreeShotFadePrefab != nullptr
+                     ? lintra::As<KestoEngine::GameObject>(KestoEngine::Object::Instantiate(ScreeShotFadePrefab))
+                     : nullptr;
+    ScreenShotLoader* loader = fade != nullptr ? fade->GetComponent<ScreenShotLoader>() : nullptr;
+    if (loader == nullptr)
+    {
+        GameError("[StartManager] No ScreeShotFadePrefab with a ScreenShotLoader to play through");
+        StartCoroutine(CoroutinePlayGame());
+        return;
+    }
+    loader->sceneID = ScreenShotLoader::kStoryScene;
 }
 
 System::Collections::IEnumerator* StartManager::CoroutinePlayGame()

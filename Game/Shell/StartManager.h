@@ -98,6 +98,8 @@ struct StartManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, MaxOutWorld)
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, System::Collections::IEnumerator*, RotateLoadSymbol)
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, System::Collections::IEnumerator*, CoroutinePlayGame)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, System::Collections::IEnumerator*, LateUpdateGILinkButton)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, System::Collections::IEnumerator*, LateUpdateMOXALinkButton)
 
     // Parents a panel under "UI Root" at the screen's width and the root's corner.
     static void setRoot(KestoEngine::GameObject* go);
@@ -110,6 +112,9 @@ struct StartManager : KestoEngine::MonoBehaviour
 private:
     // The prefab's instance under "UI Root" in place of the panel open now.
     KestoEngine::GameObject* ReplacePanel(KestoEngine::GameObject* prefab, const char* field);
+    bool LocalisationOn() const;
+    // The open panel's rich text; false (logged) when the panel has no such label.
+    bool FillRichText(const std::string& text);
 };
 
 // The slide counter's text: the player's count, else the community's, grouped in thousands in

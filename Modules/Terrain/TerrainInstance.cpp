@@ -268,3 +268,11 @@ TerrainRenderer* TerrainInstance::FindTerrainRenderer(int32_t cameraID) const
             return set.terrain.get();
     return nullptr;
 }
+
+TreeRenderer* TerrainInstance::FindTreeRenderer(int32_t cameraID) const
+{
+    for (const TerrainCameraRenderers& set : m_CameraRenderers)
+        if (set.cameraID == cameraID)
+            return set.trees.get();
+    return nullptr;
+}

@@ -137,6 +137,7 @@ public:
     TerrainCameraRenderers* GetCurrentRenderers();
     // The camera's patch renderer when it has a set, without making one.
     TerrainRenderer* FindTerrainRenderer(int32_t cameraID) const;
+    TreeRenderer* FindTreeRenderer(int32_t cameraID) const;
 
     const std::vector<TerrainCameraRenderers>& GetCameraRenderers() const { return m_CameraRenderers; }
 

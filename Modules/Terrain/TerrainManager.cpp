@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectOfClass.h"
@@ -101,6 +102,34 @@ void TerrainManager::CullAllTerrains(uint32_t cullingMask)
         if (TerrainRenderer* renderer = drawnRenderer(terrain))
             renderer->RenderStep(camera, terrain->GetGameObject()->GetLayer(), terrain->GetCastShadows(),
                                  ResolveObjectOfClass(terrain->GetMaterialTemplate()));
+    RenderTrees(*camera);
+}
+
+void TerrainManager::RenderTrees(Camera& camera)
+{
+    constexpr int32_t kDirectionalLight = 1;
+    for (TerrainInstance* terrain : m_CulledTerrains)
+    {
+        if (!DrawsTrees(*terrain))
+            continue;
+        TreeRenderer* trees = terrain->FindTreeRenderer(camera.GetInstanceID());
+        if (trees == nullptr)
+            continue;
+        const int32_t layer = terrain->GetGameObject()->GetLayer();
+        m_TreeLights.ResizeUninitialized(0);
+        if (HasLightManager())
+            GetLightManager().GetLightsOfType(kDirectionalLight, layer, m_TreeLights);
+        trees->Render(camera, m_TreeLights, layer, terrain->GetTreeBillboardDistance(), terrain->GetTreeDistance(),
+                      terrain->GetTreeCrossFadeLength());
+    }
+    m_TreeLights.ResizeUninitialized(0);
+}
+
+bool TerrainManager::DrawsTrees(const TerrainInstance& terrain)
+{
+    constexpr float kNoTreesWithin = 0.001f;
+    return (terrain.GetEditorRenderFlags() & kTerrainDrawTrees) != 0 && terrain.GetDrawTreesAndFoliage() &&
+           terrain.GetTreeDistance() > kNoTreesWithin;
 }
 
 void TerrainManager::AddTerrain(TerrainInstance& terrain)
@@ -131,16 +160,18 @@ void TerrainManager::RemoveTerrain(TerrainInstance& terrain)
 
 void TerrainManager::CollectTerrainRenderers(const RendererNode*& nodes, const AABB*& bounds, size_t& count)
 {
-    nodes = nullptr;
-    bounds = nullptr;
-    count = 0;
-    constexpr float kNoTreesWithin = 0.001f;
+    m_TreeNodes.ResizeUninitialized(0);
+    m_TreeBounds.ResizeUninitialized(0);
     for (TerrainInstance* terrain : m_Terrains)
     {
-        if ((terrain->GetEditorRenderFlags() & kTerrainDrawTrees) != 0 && terrain->GetDrawTreesAndFoliage() &&
-            terrain->GetTreeDistance() > kNoTreesWithin)
-            terrain->GetCurrentRenderers();
+        if (!DrawsTrees(*terrain))
+            continue;
+        if (TerrainCameraRenderers* set = terrain->GetCurrentRenderers())
+            set->trees->CollectVisibleTrees(m_TreeNodes, m_TreeBounds);
     }
+    nodes = m_TreeNodes.data();
+    bounds = m_TreeBounds.data();
+    count = m_TreeNodes.size();
 }
 
 void CreateTerrainManager()

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "Runtime/Camera/RendererNode.h"
+#include "Runtime/Foundation/Geometry/AABB.h"
+#include "Runtime/Foundation/Utilities/DynamicArray.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 
 #include <cstdint>
 
+class Camera;
+class Light;
 class TerrainInstance;
 
 // The terrain module's side of ITerrainManager: the enabled terrains in the order they were
@@ -31,8 +36,8 @@ public:
     void RemoveTerrain(TerrainInstance& terrain) override;
     TerrainInstance* GetActiveTerrain() override { return m_ActiveTerrain; }
     const DynamicArray<TerrainInstance*>& GetTerrainList() override { return m_Terrains; }
-    // Every enabled terrain that draws trees has its set for the current camera; the tree
-    // renderers hand culling no nodes until trees are drawn.
+    // The renderers of the trees drawn as meshes by every enabled terrain that draws trees, for
+    // the current camera (whose sets are made when missing), with their world boxes.
     void CollectTerrainRenderers(const RendererNode*& nodes, const AABB*& bounds, size_t& count) override;
 
     // The terrains the last cull found on its mask's layers.
@@ -40,8 +45,15 @@ public:
 
 private:
     bool IsListed(const TerrainInstance* terrain) const;
+    static bool DrawsTrees(const TerrainInstance& terrain);
+    // The tree pass of the cull: each culled terrain's trees for the camera, lit by the
+    // directional lights of its layer.
+    void RenderTrees(Camera& camera);
 
     DynamicArray<TerrainInstance*> m_CulledTerrains{kMemRenderer};
+    DynamicArray<Light*> m_TreeLights{kMemRenderer};
+    DynamicArray<RendererNode> m_TreeNodes{kMemRenderer};
+    DynamicArray<AABB> m_TreeBounds{kMemRenderer};
     DynamicArray<TerrainInstance*> m_Terrains{kMemRenderer};
     TerrainInstance* m_ActiveTerrain = nullptr;
 };

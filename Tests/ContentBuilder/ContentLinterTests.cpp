@@ -63,6 +63,13 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"ReversiPopupManager", "HideSpecialPotionPopup"}, {"ReversiPopupManager", "DisableSpecialPotionPopup"},
         {"dfPanel", "Show"},                           {"dfPanel", "Hide"},
         {"dfTweenVector3", "Play"},
+        {"StartPanelBridge", "open_Options"},          {"StartPanelBridge", "open_GameInfo"},
+        {"StartPanelBridge", "open_Credits"},          {"StartPanelBridge", "open_Accessibility"},
+        {"StartPanelBridge", "open_Privacy"},          {"StartPanelBridge", "open_TermsAndConditions"},
+        {"StartPanelBridge", "open_MOXA"},             {"StartPanelBridge", "openURL_FAQ"},
+        {"StartPanelBridge", "openURL_Moxa"},          {"StartPanelBridge", "openURL_info"},
+        {"StartPanelBridge", "openURL_privacy"},       {"StartPanelBridge", "openURL_termsandconditions"},
+        {"dfLinkOpener", "OnLinkClicked"},
     };
     return kBound.count({className, method}) != 0;
 }

@@ -12,7 +12,9 @@
 #include "Kits/Host/HostNotificationCenter.h"
 #include "Kits/Host/HostProcessExit.h"
 #include "Kits/Host/HostRunLoop.h"
+#include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Runtime/Player/LevelActivation.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Tests/Support/ConsoleCapture.h"
 #include "Tests/Support/TemporaryDirectory.h"
@@ -116,6 +118,18 @@ std::string BuiltGameForRuns(const char* variable, const std::string& folder)
         return std::string();
     setenv(variable, folder.c_str(), 1);
     return application;
+}
+
+bool NoteFrameAndScene(PlayerLoopStep step, int& frame, std::string& scene)
+{
+    if (step != PlayerLoopStep::TimeUpdate)
+        return false;
+    ++frame;
+    const std::string loaded = GetLoadedLevelName();
+    if (loaded != scene)
+        ConsolePrintf("Scene %s from frame %d\n", loaded.c_str(), frame);
+    scene = loaded;
+    return true;
 }
 
 int FrameOfScene(const std::vector<std::string>& lines, const std::string& scene)

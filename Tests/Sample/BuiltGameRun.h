@@ -73,6 +73,11 @@ protected:
     static inline TemporaryDirectory* s_Folder = nullptr;
     static inline std::string s_Application;
 };
+// For a run's observer, at each frame's start (the time update): counts the frame and says
+// "Scene <name> from frame <n>" when the loaded scene is another than at the last frame's start.
+// False at every other step.
+bool NoteFrameAndScene(PlayerLoopStep step, int& frame, std::string& scene);
+
 // The frame a run's observer says a scene was first seen in ("Scene <name> from frame <n>"), or -1.
 int FrameOfScene(const std::vector<std::string>& lines, const std::string& scene);
 // The save file a run with its own user data wrote, whole; empty when there is none.

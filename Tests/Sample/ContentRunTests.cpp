@@ -198,8 +198,8 @@ TEST(ContentRun, TheGameStartsOnStartAndReachesTheReversiSceneThroughTheLoadingS
             std::printf("%s\n", line.c_str());
     // The start scene's objects wake once; the table, read once, holds every token of the sources.
     EXPECT_EQ(Count(lines, "[Scene] \"Start\" is a placeholder"), 0);
-    EXPECT_EQ(Count(lines, "<color=red>Languages = </color>5, Tokens = 266"), 1);
-    EXPECT_EQ(Count(lines, "Localisation: 265 of 265 texts read back"), 1);
+    EXPECT_EQ(Count(lines, "<color=red>Languages = </color>5, Tokens = 274"), 1);
+    EXPECT_EQ(Count(lines, "Localisation: 273 of 273 texts read back"), 1);
     EXPECT_EQ(Count(lines, "NotificationsOn changed to: True"), 1);
     // The change goes through the loading scene, which shows no advert next to the Reversi scene.
     const int loading = Find(lines, "[Scene] Previous: Start, Next: Reversi-NewUI");
@@ -240,7 +240,7 @@ TEST(ContentRun, TheStartScreenOpensOnTheSplashThenTheStartPanel)
         const char* frames;
         const char* file;
     };
-    for (const Shot& shot : {Shot{"5", "/splash.png"}, Shot{"40", "/start.png"}})
+    for (const Shot& shot : {Shot{"5", "/splash.png"}, Shot{"21", "/splash-fade.png"}, Shot{"40", "/start.png"}})
         EXPECT_EXIT(RunBuiltGame({"-app", application, "-headless", "-frametime", "0.05", "-frames", shot.frames,
                                   "-png", application + shot.file},
                                  application + "/start-console.txt", nullptr),
@@ -251,6 +251,16 @@ TEST(ContentRun, TheStartScreenOpensOnTheSplashThenTheStartPanel)
     ASSERT_TRUE(ReadFramePNG(application + "/splash.png", rgba, width, height));
     // Below the loader, far from the frame's border: the palette's "panel" blue at full opacity.
     ExpectPixelNear(FramePixel(rgba, width, 100, 1100), RGBAPixel{0x27, 0x40, 0x5a, 255}, 8, "the splash");
+
+    const RGBAPixel splash = FramePixel(rgba, width, 100, 1100);
+
+    // Mid-fade: the same point part way from the splash's blue to the clear screen behind it, and
+    // the turned loader still on it.
+    ASSERT_TRUE(ReadFramePNG(application + "/splash-fade.png", rgba, width, height));
+    const RGBAPixel fading = FramePixel(rgba, width, 100, 1100);
+    EXPECT_LT(fading[3], splash[3] - 40);
+    EXPECT_GT(fading[3], 40);
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/start_splash_fading.png", width, height, rgba);
 
     ASSERT_TRUE(ReadFramePNG(application + "/start.png", rgba, width, height));
     // The play button's face at its left end, below its highlight: the palette's "button" green.

@@ -78,13 +78,9 @@ int GlowingTiles()
 // Says when each scene is first seen, at the start of a frame, as the script sees it.
 void Observe(PlayerLoopStep step)
 {
-    if (step != PlayerLoopStep::TimeUpdate)
+    if (!NoteFrameAndScene(step, g_Frame, g_Scene))
         return;
-    ++g_Frame;
-    const std::string scene = GetLoadedLevelName();
-    if (scene != g_Scene)
-        ConsolePrintf("Scene %s from frame %d\n", scene.c_str(), g_Frame);
-    g_Scene = scene;
+    const std::string& scene = g_Scene;
     // Each change of the board, as the moves the script's touches made come to show.
     const std::string board = scene == "Reversi-NewUI" ? BoardRows() : std::string();
     if (!board.empty() && board != g_Board)

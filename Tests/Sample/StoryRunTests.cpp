@@ -58,13 +58,9 @@ void FinishTheWorld(Game::GameManager* game)
 
 void Observe(PlayerLoopStep step)
 {
-    if (step != PlayerLoopStep::TimeUpdate)
+    if (!NoteFrameAndScene(step, g_Frame, g_Scene))
         return;
-    ++g_Frame;
-    const std::string scene = GetLoadedLevelName();
-    if (scene != g_Scene)
-        ConsolePrintf("Scene %s from frame %d\n", scene.c_str(), g_Frame);
-    g_Scene = scene;
+    const std::string& scene = g_Scene;
     // The help pager's card in the middle, as it changes.
     KestoEngine::GameObject* pager =
         scene == "Help" ? KestoEngine::GameObject::Find(Game::GameText("HelpManager")) : nullptr;

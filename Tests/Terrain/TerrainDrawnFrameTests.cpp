@@ -10,6 +10,7 @@
 #include "Tests/Terrain/TerrainSceneFixture.h"
 #include "Tools/Fixtures/NamedShaders.h"
 #include "Tools/Fixtures/MemoryFileLoading.h"
+#include "Tools/TerrainWriter/TreeMeshWriter.h"
 
 #include "Kits/Host/HostGLContext.h"
 #include "Runtime/Camera/CameraRenderLoop.h"
@@ -17,6 +18,13 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
 #include "Runtime/Gfx/GLES/GfxDeviceGLES20.h"
+#include "Runtime/Renderers/Mesh.h"
+#include "Runtime/Renderers/MeshFilter.h"
+#include "Runtime/Renderers/MeshRenderer.h"
+#include "Runtime/Shaders/Assets/Material.h"
+#include "Runtime/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/TempBufferPool.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +33,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -220,4 +229,94 @@ TEST_F(TerrainDrawnFrameTest, TwoNeighbouringTerrainsDrawStitchedFromTwoCameraPo
         ExpectMatchesGoldenFrame(Golden(view.golden), kWidth, kHeight, frame);
     }
     EXPECT_NE(levels[0], levels[1]) << "the second position draws other patch levels";
+}
+
+// Autumn trees on the hills: the near ones drawn as their meshes, the far ones as billboards cut
+// from the imposter atlas, both reddish over the green grass and the magenta sky.
+TEST_F(TerrainDrawnFrameTest, NearTreesAreMeshesAndFarTreesBillboards)
+{
+    // The grey texture the tree materials are drawn with.
+    CreateBuiltinTextures();
+    TerrainData* hills = LoadHills();
+    ASSERT_NE(hills, nullptr);
+    NamedShaders treeShaders({"Nature/Soft Occlusion", "Hidden/Nature/Soft Occlusion Imposter",
+                              "Hidden/TerrainEngine/BillboardTree"});
+    Mesh* mesh = NewEngineObject<Mesh>(AwakeMode::CreatedFromCode, kMemBaseObject);
+    BuildTreeMesh(*mesh);
+    std::vector<Material*> materials;
+    for (const ColorRGBAf& color : {ColorRGBAf(0.45f, 0.3f, 0.2f, 1.0f), ColorRGBAf(0.95f, 0.35f, 0.1f, 1.0f)})
+    {
+        materials.push_back(Material::CreateWithShader(FindShaderByName("Nature/Soft Occlusion"), 0));
+        materials.back()->SetColor(FastPropertyName::FromString("_Color"), color);
+        materials.back()->SetTexture(FastPropertyName::FromString("_MainTex"), GetBuiltinGreyTexture());
+    }
+    GameObject& prefab = *CreateGameObjectWithComponents("Maple", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    m_GameObjects.push_back(&prefab);
+    static_cast<MeshFilter*>(prefab.FindComponentExact(MeshFilter::kClassID))->SetSharedMesh(PPtr<Mesh>(mesh));
+    auto* renderer = static_cast<MeshRenderer*>(prefab.FindComponentExact(MeshRenderer::kClassID));
+    renderer->SetMaterialCount(2);
+    for (int32_t i = 0; i < 2; ++i)
+        renderer->SetMaterialPPtr(i, PPtr<Material>(materials[size_t(i)]));
+    TreePrototype prototype;
+    prototype.prefab = PPtr<GameObject>(&prefab);
+    hills->GetTreeDatabase().GetTreePrototypes() = {prototype};
+    hills->GetTreeDatabase().RefreshPrototypes();
+
+    TerrainInstance& terrain = MakeTerrain("Forest", hills);
+    const auto plant = [&](float x, float z) {
+        TreeInstance tree;
+        tree.position = Vector3f(x / 256.0f, 0.0f, z / 256.0f);
+        tree.widthScale = tree.heightScale = 1.5f;
+        tree.color = tree.lightmapColor = ColorRGBA{255, 255, 255, 255};
+        return terrain.AddTreeInstance(tree);
+    };
+    // A near tree left of the view's middle and a far one right of it, then a few rows around.
+    ASSERT_TRUE(plant(120.0f, 45.0f));
+    ASSERT_TRUE(plant(140.0f, 95.0f));
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 5; ++column)
+            ASSERT_TRUE(plant(60.0f + 30.0f * float(column) + 7.0f * float(row), 80.0f + 28.0f * float(row)));
+
+    Camera& camera = MakeCamera("Eye");
+    camera.SetClearFlags(kCameraClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(kBackground[0] / 255.0f, kBackground[1] / 255.0f, kBackground[2] / 255.0f, 1.0f));
+    camera.SetFar(2000.0f);
+    const Heightmap& heightmap = hills->GetHeightmap();
+    Transform& eye = *camera.GetGameObject()->GetTransform();
+    eye.SetPosition(Vector3f(128.0f, 6.0f + heightmap.GetInterpolatedHeight(0.5f, 20.0f / 256.0f), 20.0f));
+    eye.SetRotation(QuaternionFromEuler(Vector3f(0.12f, 0.0f, 0.0f)));
+    std::vector<uint8_t> frame = DrawFrame();
+    // The first frame rendered the atlas during the culling; the second draws from it as every
+    // later frame does.
+    frame = DrawFrame();
+
+    TreeRenderer* trees = terrain.FindTreeRenderer(camera.GetInstanceID());
+    ASSERT_NE(trees, nullptr);
+    EXPECT_EQ(std::count(trees->GetMeshTrees().begin(), trees->GetMeshTrees().end(), 0), 1);
+    EXPECT_EQ(std::count(trees->GetMeshTrees().begin(), trees->GetMeshTrees().end(), 1), 0);
+    EXPECT_FALSE(trees->GetDynamicBillboards().empty() && trees->GetVisibleCells().empty());
+    for (const auto& [x, z, what] : {std::tuple{120.0f, 45.0f, "the near mesh tree"},
+                                     std::tuple{140.0f, 95.0f, "the far billboard"}})
+    {
+        const float ground = heightmap.GetInterpolatedHeight(x / 256.0f, z / 256.0f);
+        const Vector3f crown = camera.WorldToScreenPoint(Vector3f(x, ground + 1.5f * 2.2f, z));
+        // A crown pixel near the projected point: redder than green, unlike grass, and far from
+        // the magenta sky's blue.
+        int crownPixels = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+            {
+                const RGBAPixel pixel = FramePixel(frame, kWidth, std::clamp(int(crown.x) + dx, 0, kWidth - 1),
+                                                   std::clamp(kHeight - 1 - int(crown.y) + dy, 0, kHeight - 1));
+                if (pixel[0] > pixel[1] + 20 && pixel[2] < pixel[0] - 20)
+                    ++crownPixels;
+            }
+        EXPECT_GT(crownPixels, 0) << what;
+    }
+    ExpectMatchesGoldenFrame(Golden("trees_near_and_far.png"), kWidth, kHeight, frame);
+    terrain.Flush();
+    for (Material* material : materials)
+        DestroyObjectChecked(material, true);
+    DestroyObjectChecked(mesh, true);
+    DestroyBuiltinTextures();
 }

@@ -48,6 +48,8 @@ void InitMetalCaps(GraphicsCaps& caps, const MTLDevice& device)
     caps.hasNativeShadowMap = true;
     caps.hasStencilInDepthTexture = true;
     caps.hasRenderToTexture = true;
+    // Its render targets carry their mip chains (GfxDeviceMetalTargets.cpp).
+    caps.hasRenderTextureMips = true;
     for (int format : {kTexFormatBGRA32, kTexFormatPVRTC_RGB2, kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4,
                        kTexFormatPVRTC_RGBA4, kTexFormatEAC_R, kTexFormatEAC_R_SIGNED, kTexFormatEAC_RG,
                        kTexFormatEAC_RG_SIGNED, kTexFormatETC2_RGB, kTexFormatETC2_RGBA1, kTexFormatETC2_RGBA8})

@@ -607,3 +607,79 @@ std::vector<PortableVariant> TerrainSplatVariants(bool addPass)
     }
     return {variant};
 }
+
+std::vector<PortableVariant> TerrainTreeVariants(bool imposter)
+{
+    PortableVariant variant;
+    PortableProgram& program = variant.program;
+    program.attributes = {{"vec4", "_glesVertex"}, {"vec3", "_glesNormal", "mediump"},
+                          {"vec4", "_glesMultiTexCoord0", "mediump"}};
+    program.vertexUniforms = {{"mat4", "glstate_matrix_mvp"}, {"mat4", "_Object2World"},
+                              {"mat4", "_TerrainEngineBendTree"}};
+    if (!imposter)
+        program.vertexUniforms.insert(program.vertexUniforms.end(), {{"vec4", "_Scale"},
+                                                                     {"vec4", "_SquashPlaneNormal"},
+                                                                     {"float", "_SquashAmount"}});
+    for (int i = 0; i < 4; ++i)
+    {
+        program.vertexUniforms.push_back({"vec4", "_TerrainTreeLightDirections" + std::to_string(i), "mediump"});
+        program.vertexUniforms.push_back({"vec4", "_TerrainTreeLightColors" + std::to_string(i), "mediump"});
+    }
+    program.varyings = {{"vec2", "xlv_TEXCOORD0", "mediump"}};
+    // Bent about its foot by the wind, then pressed towards the plane facing the camera as the
+    // tree fades into its billboard; the imposter draws the prototype as it stands.
+    program.vertexBody = imposter ? "    vec4 local = vec4((_TerrainEngineBendTree * _glesVertex).xyz, 1.0);\n"
+                                  : "    vec4 local = vec4(_glesVertex.xyz * _Scale.xyz, 1.0);\n"
+                                    "    local = vec4((_TerrainEngineBendTree * local).xyz, 1.0);\n"
+                                    "    float planeDistance = dot(_SquashPlaneNormal.xyz, local.xyz) + "
+                                    "_SquashPlaneNormal.w;\n"
+                                    "    local.xyz = mix(local.xyz - planeDistance * _SquashPlaneNormal.xyz, local.xyz, "
+                                    "_SquashAmount);\n";
+    program.vertexBody += "    gl_Position = glstate_matrix_mvp * local;\n"
+                         "    vec4 world = _Object2World * local;\n"
+                         "    vec3 normal = normalize((_Object2World * (_TerrainEngineBendTree * vec4(_glesNormal, "
+                         "0.0))).xyz);\n"
+                         "    xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;\n";
+    AddVertexLight(program, false);
+    // Doubled, as the base pass doubles its light.
+    program.vertexBody += "    xlv_VERTEXLIGHT += 2.0 * (_TerrainTreeLightColors0.rgb * max(dot(normal, "
+                          "_TerrainTreeLightDirections0.xyz), 0.0)"
+                          " + _TerrainTreeLightColors1.rgb * max(dot(normal, _TerrainTreeLightDirections1.xyz), 0.0)"
+                          " + _TerrainTreeLightColors2.rgb * max(dot(normal, _TerrainTreeLightDirections2.xyz), 0.0)"
+                          " + _TerrainTreeLightColors3.rgb * max(dot(normal, _TerrainTreeLightDirections3.xyz), "
+                          "0.0));\n";
+    program.fragmentUniforms = {{"vec4", "_Color", "lowp"}};
+    program.fragmentTextures = {{"_MainTex", TextureKind::Tex2D}};
+    // The imposter's alpha is what the billboards blend with: opaque wherever the tree covers.
+    program.fragmentBody = "    vec4 albedo = SAMPLE(_MainTex, xlv_TEXCOORD0) * _Color;\n"
+                           "    _glesFragData_0 = vec4(albedo.rgb * xlv_VERTEXLIGHT, " +
+                           std::string(imposter ? "1.0" : "albedo.a") + ");\n";
+    return {variant};
+}
+
+std::vector<PortableVariant> TreeBillboardVariants()
+{
+    PortableVariant variant;
+    PortableProgram& program = variant.program;
+    program.attributes = {{"vec4", "_glesVertex"}, {"vec4", "_glesColor", "lowp"},
+                          {"vec4", "_glesMultiTexCoord0", "mediump"}, {"vec4", "_glesMultiTexCoord1", "mediump"}};
+    program.vertexUniforms = {{"mat4", "glstate_matrix_mvp"}, {"vec4", "_TreeBillboardCameraRight"},
+                              {"vec4", "_TreeBillboardCameraUp"}, {"vec4", "_TreeBillboardCameraPos"},
+                              {"vec4", "_TreeBillboardDistances"}};
+    program.varyings = {{"vec4", "xlv_COLOR", "lowp"}, {"vec2", "xlv_TEXCOORD0", "mediump"}};
+    // All four corners stand at the tree's foot: the second coordinates spread them along the
+    // imposter camera's axes, the first give the strip's u and which edge of it (v) they take.
+    // The last tenth of the tree distance fades the billboards out.
+    program.vertexBody =
+        "    vec3 corner = _glesVertex.xyz + _TreeBillboardCameraRight.xyz * _glesMultiTexCoord1.x"
+        " + _TreeBillboardCameraUp.xyz * _glesMultiTexCoord1.y;\n"
+        "    gl_Position = glstate_matrix_mvp * vec4(corner, 1.0);\n"
+        "    vec2 away = _glesVertex.xz - _TreeBillboardCameraPos.xz;\n"
+        "    float fade = clamp((_TreeBillboardDistances.x - dot(away, away)) / max(_TreeBillboardDistances.x * 0.19, "
+        "0.0001), 0.0, 1.0);\n"
+        "    xlv_COLOR = vec4(_glesColor.rgb, _glesColor.a * fade);\n"
+        "    xlv_TEXCOORD0 = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));\n";
+    program.fragmentTextures = {{"_MainTex", TextureKind::Tex2D}};
+    program.fragmentBody = "    _glesFragData_0 = SAMPLE(_MainTex, xlv_TEXCOORD0) * xlv_COLOR;\n";
+    return {variant};
+}

@@ -30,3 +30,11 @@ std::vector<PortableVariant> ShadowBlurVariants();
 // "_SplatN_ST", lit as the base pass lights Diffuse (main light and ambient). The add pass's
 // alpha is 0, since it adds onto the first.
 std::vector<PortableVariant> TerrainSplatVariants(bool addPass);
+// A terrain's mesh trees: scaled, bent by "_TerrainEngineBendTree", squashed towards
+// "_SquashPlaneNormal" by "_SquashAmount", lit by the ambient and the four tree lights the
+// terrain sets ("_TerrainTreeLightDirectionsN", "_TerrainTreeLightColorsN"); for the imposter
+// the prototype unscaled and unsquashed, opaque.
+std::vector<PortableVariant> TerrainTreeVariants(bool imposter);
+// Distant trees: quads spread from the tree's foot along the imposter camera's axes, textured
+// from the imposter atlas and faded out near the tree distance.
+std::vector<PortableVariant> TreeBillboardVariants();

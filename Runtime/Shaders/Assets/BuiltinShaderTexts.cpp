@@ -445,6 +445,31 @@ std::string TerrainSplatText(const std::string& name, bool addPass)
            PortableProgramBlock(TerrainSplatVariants(addPass)) + "        }\n    }\n" + tail + "}\n";
 }
 
+// The billboards of distant terrain trees, blended over what stands behind them.
+std::string TreeBillboardText()
+{
+    return "Shader \"Hidden/TerrainEngine/BillboardTree\" {\n    Properties {\n"
+           "        _MainTex (\"Base (RGB) Alpha (A)\", 2D) = \"white\" {}\n    }\n    SubShader {\n"
+           "        Tags { \"Queue\" = \"Transparent-100\" \"IgnoreProjector\" = \"True\" "
+           "\"RenderType\" = \"TreeBillboard\" }\n"
+           "        Pass {\n            ColorMask RGB\n            Cull Off ZWrite Off\n"
+           "            Blend SrcAlpha OneMinusSrcAlpha\n" +
+           PortableProgramBlock(TreeBillboardVariants()) + "        }\n    }\n}\n";
+}
+
+// The shader of terrain tree prototypes: bent, squashed and lit as the terrain's tree renderer
+// sets it; the imposter draws the prototype into its atlas with the shader it names.
+std::string TerrainTreeText(bool imposter)
+{
+    const std::string name = imposter ? "Hidden/Nature/Soft Occlusion Imposter" : "Nature/Soft Occlusion";
+    return "Shader " + QuoteShaderString(name) + " {\n    Properties {\n" + std::string(kColorAndMainTex) +
+           "    }\n    SubShader {\n        Tags { \"RenderType\" = \"Opaque\" }\n"
+           "        Pass {\n            Tags { \"LightMode\" = \"ForwardBase\" }\n            Cull Off\n" +
+           PortableProgramBlock(TerrainTreeVariants(imposter)) + "        }\n    }\n" +
+           (imposter ? "" : "    Dependency \"BillboardShader\" = \"Hidden/Nature/Soft Occlusion Imposter\"\n") +
+           "    Fallback \"Diffuse\"\n}\n";
+}
+
 std::vector<BuiltinShaderText> MakeNamedTexts()
 {
     std::vector<BuiltinShaderText> texts;
@@ -470,14 +495,9 @@ std::vector<BuiltinShaderText> MakeNamedTexts()
                      TerrainSplatText("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", false)});
     texts.push_back({"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass",
                      TerrainSplatText("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", true)});
-    texts.push_back({"Hidden/TerrainEngine/BillboardTree",
-                     SimpleShader("Hidden/TerrainEngine/BillboardTree",
-                                  "        _MainTex (\"Base (RGB) Alpha (A)\", 2D) = \"white\" {}\n",
-                                  "        Tags { \"Queue\" = \"Transparent-100\" \"IgnoreProjector\" = \"True\" "
-                                  "\"RenderType\" = \"TreeBillboard\" }\n",
-                                  "            ColorMask RGB\n            Cull Off ZWrite Off\n"
-                                  "            Blend SrcAlpha OneMinusSrcAlpha\n            AlphaTest Greater 0\n",
-                                  TextureTimesColorRecipe())});
+    texts.push_back({"Hidden/TerrainEngine/BillboardTree", TreeBillboardText()});
+    texts.push_back({"Nature/Soft Occlusion", TerrainTreeText(false)});
+    texts.push_back({"Hidden/Nature/Soft Occlusion Imposter", TerrainTreeText(true)});
     return texts;
 }
 } // namespace

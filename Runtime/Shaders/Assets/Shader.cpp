@@ -66,6 +66,26 @@ void AddPropertyID(std::vector<int32_t>& ids, int32_t id)
         ids.insert(at, id);
 }
 
+// The uniforms a GLSL program declares ("uniform [precision] type name;"), so that per-renderer
+// values reach the ones no property of the shader names (matrices cannot be declared there).
+void AddUniformPropertyIDs(std::vector<int32_t>& ids, const std::string& text)
+{
+    for (size_t at = text.find("uniform "); at != std::string::npos; at = text.find("uniform ", at + 1))
+    {
+        const size_t end = text.find(';', at);
+        if (end == std::string::npos)
+            return;
+        const size_t nameStart = text.find_last_of(" \t", end - 1);
+        if (nameStart == std::string::npos || nameStart < at)
+            continue;
+        std::string name = text.substr(nameStart + 1, end - nameStart - 1);
+        if (const size_t bracket = name.find('['); bracket != std::string::npos)
+            name.resize(bracket);
+        if (!name.empty() && name.find_first_of(" \t\n{}()") == std::string::npos)
+            AddPropertyID(ids, FastPropertyName::FromString(name.c_str()));
+    }
+}
+
 void AddColorReferenceIDs(std::vector<int32_t>& ids, const ColorPropertyReference& reference)
 {
     AddPropertyID(ids, reference.wholeNameID);
@@ -493,6 +513,8 @@ void Shader::BuildParsedForm()
                 AddPropertyID(subShader->propertyIDs, stage.textureNameID);
                 AddPropertyID(subShader->propertyIDs, stage.colorVectorNameID);
             }
+            for (const ShaderProgramEntry& entry : passDefinition.programs)
+                AddUniformPropertyIDs(subShader->propertyIDs, entry.text);
             subShader->passes.push_back(std::move(pass));
         }
         m_SubShaders.push_back(std::move(subShader));

@@ -1,0 +1,256 @@
+// The start screen of the built game, played headless through the player with scripted taps from
+// an empty data folder: the options panel and back, play through the snapshot transition to the
+// loading scene and the story; the game-info page with its link button laid over its link; the
+// rate popup of a player with enough wins. Each screen's frame against its golden picture, with
+// points the test works out itself.
+#include "Game/Shell/GameLog.h"
+#include "Game/Shell/ScreenShotLoader.h"
+#include "Kits/GuiKit/dfButton.h"
+#include "Kits/GuiKit/dfRichTextLabel.h"
+#include "Runtime/Foundation/Log/Console.h"
+#include "Runtime/Player/LevelActivation.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "Tests/Sample/BuiltGameRun.h"
+#include "Tests/Support/GoldenFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace StartScreenRunTests
+{
+namespace
+{
+constexpr char kFolderVariable[] = "KESTO_START_SCREEN_RUN_FOLDER";
+constexpr int kMostFrames = 3000;
+int g_Frame = 0;
+std::string g_Scene;
+float g_LinkY = NAN;
+
+template <class T>
+T* Named(const char* name)
+{
+    KestoEngine::GameObject* object = KestoEngine::GameObject::Find(Game::GameText(name));
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+
+// Logs the scenes as they change, each snapshot draw step's state as it changes, and where the
+// game-info page's link button stands against its label.
+void Observe(PlayerLoopStep step)
+{
+    if (!NoteFrameAndScene(step, g_Frame, g_Scene))
+        return;
+    const std::string& scene = g_Scene;
+    if (auto* loader = Named<Game::ScreenShotLoader>("ScreenShotFade(Clone)"))
+        if (loader->shoulddrawtexture)
+            ConsolePrintf("Snapshot over %s: alpha %.2f, fall %.1f\n", scene.c_str(), loader->alpha, loader->fall);
+    auto* link = Named<dfButton>("Actual Button for link");
+    auto* body = Named<dfRichTextLabel>("Text (Rich Text)");
+    if (link != nullptr && body != nullptr && link->get_RelativePosition().y != g_LinkY)
+    {
+        g_LinkY = link->get_RelativePosition().y;
+        const float top = body->get_RelativePosition().y;
+        const dfLinkArea area = body->get_LinkAreaCount() > 0 ? body->GetLinkArea(0) : dfLinkArea{};
+        ConsolePrintf("Link button at %.1f to %.1f, label foot %.1f, link %.1f to %.1f\n", g_LinkY,
+                      g_LinkY + link->get_Height(), top + body->get_Height(), top + area.top, top + area.bottom);
+    }
+}
+
+[[noreturn]] void RunScript(const std::string& application, const std::string& script, const std::string& console,
+                            const std::string& frameFile, const std::string& savedPrefs)
+{
+    std::vector<std::string> arguments = {"-app",      application, "-headless", "-frames", std::to_string(kMostFrames),
+                                          "-frametime", "0.05",      "-input",    script};
+    if (!frameFile.empty())
+    {
+        arguments.push_back("-png");
+        arguments.push_back(frameFile);
+    }
+    RunPlayerInThisProcess(arguments, console, InProcessPlayerRun{&Observe, true, nullptr, nullptr, savedPrefs});
+}
+
+class StartScreenRun : public BuiltGameSuite<kFolderVariable>
+{
+protected:
+    std::vector<std::string> Play(const std::string& name, const std::string& script,
+                                  const std::string& frameFile = {}, const std::string& savedPrefs = {})
+    {
+        const std::string scriptFile = s_Application + "/" + name + ".txt";
+        m_Console = s_Application + "/" + name + ".console.txt";
+        std::ofstream(scriptFile) << script;
+        EXPECT_EXIT(RunScript(s_Application, scriptFile, m_Console, frameFile, savedPrefs),
+                    ::testing::ExitedWithCode(0), "");
+        const std::vector<std::string> lines = ConsoleLines(m_Console);
+        if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
+            for (const std::string& line : lines)
+                std::printf("%s\n", line.c_str());
+        return lines;
+    }
+
+    struct Frame
+    {
+        std::vector<uint8_t> rgba;
+        int width = 0;
+        int height = 0;
+    };
+    static Frame Read(const std::string& file)
+    {
+        Frame frame;
+        EXPECT_TRUE(ReadFramePNG(file, frame.rgba, frame.width, frame.height)) << file;
+        return frame;
+    }
+
+    std::string m_Console;
+};
+
+// The palette's colours the checks below look for.
+const RGBAPixel kPanelBlue{0x27, 0x40, 0x5a, 255};
+const RGBAPixel kButtonBlue{0x3d, 0x5f, 0x80, 255};
+constexpr const char* kStartPanel = "UI Root/StartPanel(Clone)";
+
+int LineOf(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find(text) != std::string::npos)
+            return static_cast<int>(i);
+    return -1;
+}
+} // namespace
+
+// The player's own way in: the options panel and back to the start panel, then play, which
+// photographs the start panel and draws the photograph, sliding down and fading, over the loading
+// scene (its spinner) and on into the story.
+TEST_F(StartScreenRun, OptionsAndBackThenPlayFadesTheStartPanelOverTheLoadingSceneIntoTheStory)
+{
+    const std::string script = std::string("wait object ") + kStartPanel + "/Options Button within 1500\n" +
+                               "1 tap " + kStartPanel + "/Options Button\n" +
+                               "wait object UI Root/Options(Clone)/Back Button within 100\n" +
+                               "2 tap UI Root/Options(Clone)/Back Button\n" +
+                               "wait object " + kStartPanel + "/Game Info Button within 100\n" +
+                               "2 tap " + kStartPanel + "/Game Info Button\n" +
+                               "wait object UI Root/GameInfo(Clone)/Back Button within 100\n" +
+                               "4 tap UI Root/GameInfo(Clone)/Back Button\n" +
+                               "wait object " + kStartPanel + "/Card/Play Game Button within 100\n" +
+                               "2 tap " + kStartPanel + "/Card/Play Game Button\n" +
+                               "wait scene LoadScene within 200\n" + "wait scene Intro within 600\n" + "20 quit\n";
+    const std::vector<std::string> lines = Play("play", script);
+    const int start = FrameOfScene(lines, "Start");
+    const int loading = FrameOfScene(lines, "LoadScene");
+    const int story = FrameOfScene(lines, "Intro");
+    EXPECT_GT(loading, start);
+    EXPECT_GT(story, loading);
+    // The options panel came and went (its back button switched in a late update).
+    EXPECT_TRUE(AnyLineHolds(lines, "StartCoroutine to play game"));
+    // The fifth draw step: alpha 1 - 0.1 (0.1 + 0.2 + 0.3) / 1, 0.1 + 0.2 + 0.3 pixels down.
+    const int first = LineOf(lines, "Snapshot over ");
+    ASSERT_GE(first, 0);
+    EXPECT_LT(first, LineOf(lines, "Scene LoadScene from frame"));
+    EXPECT_TRUE(AnyLineHolds(lines, "alpha 0.94, fall 0.6"));
+    EXPECT_TRUE(AnyLineHolds(lines, "Snapshot over LoadScene"));
+    // Gone before the story's twentieth frame, with no snapshot left in the story's end.
+    EXPECT_FALSE(AnyLineHolds(lines, "alpha 0.03"));
+    EXPECT_FALSE(AnyLineHolds(lines, "[StartManager] No"));
+}
+
+// The snapshot over the loading scene a few draws in, and the loading scene's spinner alone once
+// the photograph has gone (the level load held back by the frames a headless run pins).
+TEST_F(StartScreenRun, TheSnapshotLiesOverTheLoadingSceneThenLeavesItsSpinner)
+{
+    const std::string play = std::string("wait object ") + kStartPanel + "/Card/Play Game Button within 1500\n" +
+                             "1 tap " + kStartPanel + "/Card/Play Game Button\n" + "wait scene LoadScene within 200\n";
+    const std::string snapshot = s_Application + "/snapshot.png";
+    const std::vector<std::string> lines = Play("snapshot", play + "1 quit\n", snapshot);
+    ASSERT_TRUE(AnyLineHolds(lines, "Snapshot over LoadScene"));
+    Frame frame = Read(snapshot);
+    // The start panel's card, photographed, still lies over the loading scene: its blue where the
+    // card has no text, a little faded towards the scene below.
+    const RGBAPixel card = FramePixel(frame.rgba, frame.width, 100, 625);
+    EXPECT_NEAR(card[2], kPanelBlue[2], 40);
+    EXPECT_LT(card[0], 0x70);
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/start_snapshot_over_loading.png", frame.width,
+                             frame.height, frame.rgba);
+
+    // The Reversi button changes scene without the snapshot: the loading scene's spinner alone.
+    const std::string spinner = s_Application + "/spinner.png";
+    const std::vector<std::string> plain =
+        Play("spinner",
+             std::string("wait object ") + kStartPanel + "/Play Button within 1500\n1 tap " + kStartPanel +
+                 "/Play Button\nwait scene LoadScene within 200\n2 quit\n",
+             spinner);
+    EXPECT_FALSE(AnyLineHolds(plain, "Snapshot over "));
+    frame = Read(spinner);
+    // Where the card was photographed, the loading scene's own background now.
+    const RGBAPixel background = FramePixel(frame.rgba, frame.width, 100, 625);
+    EXPECT_GT(std::abs(background[2] - card[2]) + std::abs(background[0] - card[0]), 24);
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/loading_spinner.png", frame.width, frame.height,
+                             frame.rgba);
+}
+
+// The two pages with a rich text ending on a link, each from its button: their title and text in
+// English, and 0.1 s later the invisible link button moved to the label's foot less the page's
+// offset, where it covers the red link's line.
+TEST_F(StartScreenRun, TheInformationPagesLayTheirLinkButtonOverTheLinkAtTheTextsFoot)
+{
+    struct Page
+    {
+        const char* name;
+        const char* taps;
+        float linkAboveFoot;
+        const char* golden;
+    };
+    const std::string start = std::string("wait object ") + kStartPanel + "/Game Info Button within 1500\n";
+    const Page pages[] = {
+        {"GameInfo", "1 tap UI Root/StartPanel(Clone)/Game Info Button\n", 630.0f, "start_game_info.png"},
+        {"Campaign",
+         "1 tap UI Root/StartPanel(Clone)/Options Button\n"
+         "wait object UI Root/Options(Clone)/Campaign Button within 100\n"
+         "2 tap UI Root/Options(Clone)/Campaign Button\n",
+         500.0f, "start_campaign.png"},
+    };
+    for (const Page& page : pages)
+    {
+        SCOPED_TRACE(page.name);
+        const std::string file = s_Application + "/" + page.name + ".png";
+        const std::vector<std::string> lines = Play(page.name,
+                                                    start + page.taps + "wait object UI Root/" + page.name +
+                                                        "(Clone)/Actual Button for link within 100\n6 quit\n",
+                                                    file);
+        float placed = NAN, bottom = NAN, foot = NAN, linkTop = NAN, linkBottom = NAN;
+        for (const std::string& line : lines)
+            std::sscanf(line.c_str(), "Link button at %f to %f, label foot %f, link %f to %f", &placed, &bottom,
+                        &foot, &linkTop, &linkBottom);
+        ASSERT_FALSE(std::isnan(placed));
+        EXPECT_NEAR(placed, foot - page.linkAboveFoot, 0.5f);
+        // The button covers the link's line, so a tap on the red address opens the page.
+        EXPECT_LE(placed, linkTop);
+        EXPECT_GE(bottom, linkBottom);
+        Frame frame = Read(file);
+        // The page's frame, left of the text: the panel blue.
+        ExpectPixelNear(FramePixel(frame.rgba, frame.width, 20, 600), kPanelBlue, 8, "the page");
+        ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + page.golden, frame.width,
+                                 frame.height, frame.rgba);
+    }
+}
+
+// A player with 20 wins and no answer yet: the rate popup over the start panel 3 s after the
+// start screen's start.
+TEST_F(StartScreenRun, TwentyWinsBringTheRatePopupOverTheStartPanel)
+{
+    const std::string script = "wait object UI Root/RatePopup(Clone)/Frame/rateLaterButton within 1500\n2 quit\n";
+    const std::string file = s_Application + "/rate.png";
+    const std::vector<std::string> lines =
+        Play("rate", script, file, "ReversiLevelsWon : 20 : System.Int32\n");
+    EXPECT_TRUE(AnyLineHolds(lines, "[RatePopup] minutesSinceRemindPressed: "));
+    Frame frame = Read(file);
+    // The later button's face, left of its word: the palette's button blue (the frame's corner at
+    // 65, 400 of the screen, the button's 190, 270 into it).
+    ExpectPixelNear(FramePixel(frame.rgba, frame.width, 65 + 190 + 20, 400 + 270 + 60), kButtonBlue, 12,
+                    "the later button");
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/start_rate_popup.png", frame.width, frame.height,
+                             frame.rgba);
+}
+} // namespace StartScreenRunTests
