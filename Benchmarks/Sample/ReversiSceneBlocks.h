@@ -1,9 +1,12 @@
 #pragma once
 // The built Reversi scene's frames measured in blocks that take turns: the game goes to the scene
-// a few frames after the start scene, and once the scene has loaded and warmed up the blocks
-// begin, the caller setting each one up (its part on or off) as it starts.
+// a few frames after the start scene, its objective window's play button is pressed, and once the
+// player's turn has begun and the scene warmed up the blocks begin, the caller setting each one up (its part on or off) as it starts.
 #include "Benchmarks/Sample/HeadlessPlayerRun.h"
+#include "Game/Reversi/ReversiGameplay.h"
 #include "Game/Shell/GameLog.h"
+#include "Kits/GuiKit/dfButton.h"
+#include "ScriptingAPI/Core/GameObject.h"
 #include "Game/Shell/GameManager.h"
 #include "ScriptingAPI/Application/Application.h"
 
@@ -36,10 +39,29 @@ struct ReversiSceneBlocks
         if (frame == kSceneChangeFrame && Game::GameManager::instance != nullptr)
             Game::GameManager::instance->GoToReversiScene();
         if (sceneFrame < 0 && frame > kSceneChangeFrame &&
-            Game::GameUtf8(KestoEngine::Application::get_loadedLevelName()) == "Reversi-NewUI")
+            Game::GameUtf8(KestoEngine::Application::get_loadedLevelName()) == "Reversi-NewUI" && PlayStarted())
             sceneFrame = frame;
         return block;
     }
+
+    // The objective window's play button pressed once the scene's scripts have started, and the
+    // player's turn begun (or a level that did not start): the scene's frames count from there.
+    bool PlayStarted()
+    {
+        KestoEngine::GameObject* controller = KestoEngine::GameObject::Find(Game::GameText("GameplayController"));
+        ReversiGameplay* gameplay = controller != nullptr ? controller->GetComponent<ReversiGameplay>() : nullptr;
+        if (gameplay == nullptr || !gameplay->IsLevelReady())
+            return gameplay == nullptr || ++framesWithoutLevel > 1;
+        KestoEngine::GameObject* play = KestoEngine::GameObject::Find(Game::GameText("UI Root/Objective Panel/Play Button"));
+        if (!playPressed && play != nullptr && play->GetComponent<dfButton>() != nullptr)
+        {
+            play->GetComponent<dfButton>()->DoClick();
+            playPressed = true;
+        }
+        return gameplay->GetGameState() >= ReversiGameplay::kStatePlayerTurn;
+    }
+    bool playPressed = false;
+    int framesWithoutLevel = 0;
 
     // The player headless on the game in `folder` at `frameTime` seconds a frame, long enough for
     // every block; false when the engine does not start.

@@ -46,8 +46,9 @@ void RegisterReversi()
                        &ReversiGemRotate::Update,
                        &ReversiLineSpawn::Update,
                        &ReversiDFGUI::SetPotionOne,
+                       &ReversiDFGUI::FadeScorePanelCover,
                        &ReversiAudio::StartEndMusic,
                        &ReversiAchievements::ActivateAchievement,
                        &ReversiLight::ResetLight,
-                       &ReversiPopupManager::CloseSpecialPotionPopup);
+                       &ReversiPopupManager::HideSpecialPotionPopup);
 }

@@ -122,8 +122,8 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
     const std::string startText = ReadAll(scenes / "Start.scene");
     const auto startLines = std::count(startText.begin(), startText.end(), '\n');
     const std::vector<Case> cases = {
-        {[&] { Replace(data / "Art/Atlas.txt", "sprite HUD-icon-full \"GUI/Icons.svg#HUD-icon-full\" 64 64\n", ""); },
-         "kesto-content: lint: no sprite \"HUD-icon-full\" in the GUI atlas\n"},
+        {[&] { Replace(data / "Art/Atlas.txt", "sprite slides_android \"GUI/Icons.svg#slides\" 128 128\n", ""); },
+         "kesto-content: lint: no sprite \"slides_android\" in the GUI atlas\n"},
         {[&] { Replace(data / "Art/Atlas.txt", "sprite button-frame-pressed ", "sprite button-frame-down "); },
          [&] {
              // Every use, in the order the linter reads the files.

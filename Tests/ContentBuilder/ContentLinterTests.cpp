@@ -49,6 +49,20 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"AnalysisUI", "OnOooopsError"},               {"AnalysisUI", "AdvanceIntroState"},
         {"AnalysisUI", "GoToInfoScene"},               {"ExitAnalysisInfoScene", "ExitScene"},
         {"FinishAnalysis", "GoToReversiScene"},
+        // The Reversi HUD's and popups' buttons and tween ends.
+        {"ReversiDFGUI", "StartGame"},                 {"ReversiDFGUI", "DisableObjectivePanel"},
+        {"ReversiDFGUI", "SetPotionOne"},              {"ReversiDFGUI", "SetPotionTwo"},
+        {"ReversiDFGUI", "SetPotionThree"},            {"ReversiDFGUI", "SetPotionFour"},
+        {"ReversiDFGUI", "NextLevel"},                 {"ReversiDFGUI", "PreviousLevel"},
+        {"ReversiGameplay", "PauseReversiGame"},       {"ReversiGameplay", "UnpauseReversiGame"},
+        {"ReversiGameplay", "ResetLevel"},             {"FinishReversi", "GoToStoryScene"},
+        {"FinishReversi", "GoToWorldScene"},           {"ReversiAudio", "PlayButtonSound"},
+        {"FaceBookShareButton", "ShareToFaceBook"},    {"ReversiPopupManager", "ShowPopupReplay"},
+        {"ReversiPopupManager", "HidePopupReplay"},    {"ReversiPopupManager", "ShowPopupQuit"},
+        {"ReversiPopupManager", "HidePopupQuit"},      {"ReversiPopupManager", "DisableGeneralPopup"},
+        {"ReversiPopupManager", "HideSpecialPotionPopup"}, {"ReversiPopupManager", "DisableSpecialPotionPopup"},
+        {"dfPanel", "Show"},                           {"dfPanel", "Hide"},
+        {"dfTweenVector3", "Play"},
         {"StartPanelBridge", "open_Options"},          {"StartPanelBridge", "open_GameInfo"},
         {"StartPanelBridge", "open_Credits"},          {"StartPanelBridge", "open_Accessibility"},
         {"StartPanelBridge", "open_Privacy"},          {"StartPanelBridge", "open_TermsAndConditions"},
@@ -90,8 +104,8 @@ TEST(ContentLinter, EachMissingNameIsReportedByName)
         return sources.scenes[std::find(sources.sceneNames.begin(), sources.sceneNames.end(), name) - sources.sceneNames.begin()];
     };
     const std::vector<std::pair<Change, std::string>> cases = {
-        {[](Content::ContentSources& s) { EraseIf(s.art.sprites, [](const auto& x) { return x.name == "HUD-icon-full"; }); },
-         "no sprite \"HUD-icon-full\" in the GUI atlas"},
+        {[](Content::ContentSources& s) { EraseIf(s.art.sprites, [](const auto& x) { return x.name == "slides_android"; }); },
+         "no sprite \"slides_android\" in the GUI atlas"},
         {[](Content::ContentSources& s) {
              EraseIf(s.resources.assets, [](const auto& x) { return x.path == "ReversiEnvironment/Left/l-4"; });
              EraseIf(s.art.textures, [](const auto& x) { return x.material == "ReversiEnvironment/Left/l-4"; });

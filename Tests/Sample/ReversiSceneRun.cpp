@@ -4,6 +4,7 @@
 #include "Game/Reversi/ReversiGameplay.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
+#include "Kits/GuiKit/dfButton.h"
 #include "Kits/ClassLibrary/System/Random.h"
 #include "Kits/Host/HostApplication.h"
 #include "Kits/Lintra/LintraHeap.h"
@@ -74,6 +75,12 @@ const FixtureLevel kLevels[] = {
     {913, "5 30", "abbbbbb.\n.......b\n.......b\n.......a\n........\n...ab...\n...ba...\n........\n"},
     // Mode 3, target 5: three flags beside a grey corner disc, and the opening.
     {914, "3 5", "bxxx....\n........\n........\n...ab...\n...ba...\n........\n........\n........\n"},
+    // The HUD's windows: mode 2, target 9, the opening, at level 23 and at the tutorial level -3;
+    // the one-gem win of 910 at level 24 and at the tutorial level -2.
+    {23, "2 9", "........\n........\n........\n...ab...\n...ba...\n........\n........\n........\n"},
+    {-3, "2 9", "........\n........\n........\n...ab...\n...ba...\n........\n........\n........\n"},
+    {24, "4 1", "abx.....\n........\n........\n........\n........\n........\n........\n.......b\n"},
+    {-2, "4 1", "abx.....\n........\n........\n........\n........\n........\n........\n.......b\n"},
 };
 
 Scenario g_Scenario;
@@ -173,6 +180,38 @@ int HeardAt(const std::string& clip)
 
 namespace
 {
+// With the play button to press: the frame after the scene's first (its scripts have started),
+// the button is pressed, and the scenario begins with the player's turn.
+bool ScenarioBegins(const std::string& level)
+{
+    static int s_Seen = -1;
+    static bool s_Pressed = false;
+    // A level that does not start may leave the scene at once.
+    if (!g_Scenario.pressPlay || level != "Reversi-NewUI")
+        return true;
+    if (s_Seen < 0)
+        s_Seen = g_Frame;
+    ReversiGameplay* gameplay = Gameplay();
+    if (g_Frame == s_Seen || gameplay == nullptr)
+        return gameplay == nullptr;
+    if (!gameplay->IsLevelReady())
+        return true;
+    if (!s_Pressed)
+        s_Pressed = Click("UI Root/Objective Panel/Play Button");
+    return gameplay->GetGameState() >= ReversiGameplay::kStatePlayerTurn;
+}
+
+// A tutorial message in the player's turn is closed by its play button, as a player's tap would.
+void CloseTutorialMessage()
+{
+    ReversiGameplay* gameplay = Gameplay();
+    ReversiDFGUI* hud = gameplay != nullptr ? gameplay->rdfgui_GUIController : nullptr;
+    if (hud != nullptr && hud->b_objectivePopupShowing && hud->dfp_objectivePanel != nullptr &&
+        hud->dfp_objectivePanel->get_gameObject()->get_activeSelf() &&
+        gameplay->GetGameState() >= ReversiGameplay::kStatePlayerTurn)
+        Click("UI Root/Objective Panel/Play Button");
+}
+
 void Observe(PlayerLoopStep step)
 {
     if (step != PlayerLoopStep::TimeUpdate || g_Done)
@@ -191,8 +230,12 @@ void Observe(PlayerLoopStep step)
         g_Scenario.prepare(Game::GameManager::instance);
         Game::GameManager::instance->GoToReversiScene();
     }
-    if (g_SceneFrame < 0 && g_Frame > kSceneChangeFrame && level == "Reversi-NewUI")
+    static bool s_ReversiSeen = false;
+    s_ReversiSeen = s_ReversiSeen || (g_Frame > kSceneChangeFrame && level == "Reversi-NewUI");
+    if (g_SceneFrame < 0 && s_ReversiSeen && ScenarioBegins(level))
         g_SceneFrame = g_Frame;
+    if (g_SceneFrame >= 0 && g_Scenario.pressPlay)
+        CloseTutorialMessage();
     if (g_SceneFrame >= 0 && !g_Done)
     {
         ListenToTheScene(g_Frame - g_SceneFrame);
@@ -226,7 +269,8 @@ void Observe(PlayerLoopStep step)
 } // namespace
 
 // The game's sources with the fixture levels, built once into a folder the child runs share; in
-// the damaged build the Reversi scene's "PopupController" has no popup manager.
+// the damaged build the Reversi scene's "PopupController" has no popup manager and the HUD no
+// target arrow.
 const std::string& Application(bool damaged)
 {
     static const char* const kFolderVariables[2] = {"KESTO_REVERSI_RUN_FOLDER", "KESTO_REVERSI_DAMAGED_RUN_FOLDER"};
@@ -243,9 +287,30 @@ const std::string& Application(bool damaged)
         for (const FixtureLevel& level : kLevels)
             std::ofstream(sources + "/Levels/Levels Linear 1/reversilevel" + std::to_string(level.number) + ".txt")
                 << level.objective << "\n" << level.rows << kTuning;
-        if (damaged)
-            EditSceneText(sources, "Reversi-NewUI.scene",
-                          {{"object PopupController\nscript ReversiPopupManager\n", "object PopupController\n"}});
+        if (!damaged)
+            return;
+        const std::string scene = sources + "/Scenes/Reversi-NewUI.scene";
+        std::ifstream input(scene);
+        std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+        const std::string popup = "object PopupController\nscript ReversiPopupManager\n";
+        const size_t at = text.find(popup);
+        EXPECT_NE(at, std::string::npos);
+        // The manager and the fields set on it, up to the next object.
+        const size_t end = at != std::string::npos ? text.find("\nobject ", at + popup.size()) : std::string::npos;
+        if (end != std::string::npos)
+            text.replace(at, end + 1 - at, "object PopupController\n");
+        // The popup buttons and tweens bound to it, which the build would refuse.
+        for (const char* bound : {"binding Click PopupController ReversiPopupManager",
+                                  "binding TweenCompleted PopupController ReversiPopupManager"})
+            for (size_t line = text.find(bound); line != std::string::npos; line = text.find(bound, line))
+                text.erase(line, text.find('\n', line) + 1 - line);
+        // And the HUD without its target arrow.
+        const std::string arrow = "set dfs_targetArrow \"UI Root/Target Arrow\"\n";
+        const size_t given = text.find(arrow);
+        EXPECT_NE(given, std::string::npos);
+        if (given != std::string::npos)
+            text.erase(given, arrow.size());
+        std::ofstream(scene) << text;
     });
     setenv(kFolderVariables[damaged ? 1 : 0], folder->Path().c_str(), 1);
     return application;
@@ -337,6 +402,15 @@ KestoEngine::GameObject* NewObject(const char* name)
     auto* object = lintra::New<KestoEngine::GameObject>(&lintra::ClassStorage<KestoEngine::GameObject>());
     object->ctor(Game::GameText(name));
     return object;
+}
+
+bool Click(const char* path)
+{
+    KestoEngine::GameObject* object = Find(path);
+    dfButton* button = object != nullptr ? object->GetComponent<dfButton>() : nullptr;
+    if (button != nullptr)
+        button->DoClick();
+    return button != nullptr;
 }
 
 std::string Number(double value)

@@ -39,10 +39,14 @@ struct Scenario
     FrameStep step;
     // Where the run writes its mix (-audio-out, paced by the pinned frame time); none when empty.
     std::string mixFile;
+    // The run presses the objective window's play button as a player would, and the scenario's
+    // frames count from the player's first turn (from the scene's first frame for a level that
+    // did not start); the tutorial messages of play are closed by the same button. Without it the
+    // frames count from the scene's first frame and nothing is pressed.
+    bool pressPlay = true;
 };
 
-// The frame of the run (counted from its first) in which the Reversi scene was first seen; -1
-// before.
+// The frame of the run (counted from its first) in which the scenario's frames begin; -1 before.
 extern int g_SceneFrame;
 
 // A line the parent process reads back ("run: " and the line).
@@ -69,7 +73,8 @@ std::string Heard(const char* source = nullptr);
 int HeardAt(const std::string& clip);
 
 // The game's sources with the fixture levels, built once into a folder the child runs share; in
-// the damaged build the Reversi scene's "PopupController" has no popup manager.
+// the damaged build the Reversi scene's "PopupController" has no popup manager and the HUD no
+// target arrow.
 const std::string& Application(bool damaged = false);
 
 // The lines the run printed ("run: " dropped) and every line of its log.
@@ -121,5 +126,7 @@ std::array<int, 3> PaletteColour(const std::string& name);
 KestoEngine::GameObject* Find(const char* name);
 // A new game object of the scene, as scripts make one.
 KestoEngine::GameObject* NewObject(const char* name);
+// Clicks the scene's button at that object path; false when there is none.
+bool Click(const char* path);
 std::string Number(double value);
 } // namespace ReversiSceneRunTests

@@ -38,6 +38,7 @@
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "Tests/Sample/BuiltGameRun.h"
 #include "Tests/Sample/MixFile.h"
+#include "Tests/Sample/ReversiSceneFrames.h"
 #include "Tests/Sample/ReversiSceneRun.h"
 #include "Tests/Sample/SampleApplicationData.h"
 #include "Kits/GuiKit/dfButton.h"
@@ -441,6 +442,8 @@ TEST(ReversiSceneRun, PotionMovesChangeTheirSquaresAndSpendTheirPotion)
             Game::GameManager* game = Game::GameManager::instance;
             if (frame == 1)
             {
+                // As the potion's button chooses it.
+                gameplay->rdfgui_GUIController->i_activePotion = test.potion;
                 gameplay->SetActivePotion(test.potion);
                 Tap(gameplay, test.row, test.column);
             }
@@ -534,7 +537,8 @@ TEST(ReversiSceneRun, TheFirstTutorialForcesItsMoveAndLeavesIntoTheNext)
     EXPECT_TRUE(run.Printed("arrow 4 -2 forced 2 4")) << run.Value("arrow");
     EXPECT_TRUE(run.Printed("elsewhere ...ab.../...ba... state 2")) << run.Value("elsewhere");
     EXPECT_TRUE(run.Printed("arrows after the forced move 0 active no")) << run.Value("arrows after the forced move");
-    EXPECT_TRUE(run.Printed("next level 0 progress 0 state 2")) << run.Value("next level");
+    // The next level waits at its objective window.
+    EXPECT_TRUE(run.Printed("next level 0 progress 0 state 0")) << run.Value("next level");
 }
 
 // A tutorial level won records the result for the world map but counts no win.
@@ -590,9 +594,11 @@ TEST(ReversiSceneRun, PotionIntroductionsShowOnTheirLevels)
     {
         int level;
         int element; // of the game state's due introductions
-        int popup;
+        const char* heading;
+        const char* picture;
     };
-    for (const Case& test : {Case{9, 0, 2}, Case{19, 1, 0}, Case{29, 2, 1}})
+    for (const Case& test : {Case{9, 0, "Splash Potion", "potion-popup-blast"}, Case{19, 1, "Freeze Potion", "potion-popup-freeze"},
+                             Case{29, 2, "Recover Potion", "potion-popup-reflip"}})
     {
         SCOPED_TRACE(test.level);
         Scenario scenario;
@@ -607,13 +613,17 @@ TEST(ReversiSceneRun, PotionIntroductionsShowOnTheirLevels)
             for (int square = 0; square < 64; ++square)
                 if (gameplay->IsValidMove(1, square / 8, square % 8))
                     Tap(gameplay, square / 8, square % 8);
-            Print("popup " + std::to_string(gameplay->rpm_popupController->i_specialPotionShown) + " due " +
+            ReversiPopupManager* popups = gameplay->rpm_popupController;
+            Print("popup " + std::string(popups->b_specialPotPopupVisible ? "open " : "closed ") +
+                  Game::GameUtf8(popups->dfl_specialPotTitle->get_Text()) + " / " +
+                  Game::GameUtf8(popups->dfs_specialPotSprite->get_SpriteName()) + " due " +
                   std::to_string(Game::GameManager::instance->shouldActivateReversiSpecialPotionsThisTime->At(test.element)) +
                   " board " + (Rows(gameplay) == before ? "unchanged" : "changed"));
             return false;
         };
         const RunResult run = RunScene(scenario);
-        EXPECT_TRUE(run.Printed("popup " + std::to_string(test.popup) + " due -1 board unchanged")) << run.Value("popup");
+        EXPECT_TRUE(run.Printed(std::string("popup open ") + test.heading + " / " + test.picture + " due -1 board unchanged"))
+            << run.Value("popup");
     }
 }
 
@@ -694,10 +704,15 @@ TEST(ReversiSceneRun, AMissingControllerIsNamedOnceAndTheLevelDoesNotStart)
         return true;
     };
     const RunResult run = RunScene(scenario, true);
-    int named = 0;
+    int named = 0, arrow = 0;
     for (const std::string& line : run.log)
+    {
         named += line == "[Reversi] The scene object \"PopupController\" has no ReversiPopupManager" ? 1 : 0;
+        arrow += line == "[ReversiDFGUI] The scene gives no dfs_targetArrow" ? 1 : 0;
+    }
     EXPECT_EQ(named, 1);
+    // A control the scene does not give is named once, not every frame.
+    EXPECT_EQ(arrow, 1);
     EXPECT_TRUE(run.Logged("[ReversiGameplay] The level does not start: a controller of the scene is missing"));
     EXPECT_TRUE(run.Printed("state 0 ready no tiles no")) << run.Value("state");
 }
@@ -878,8 +893,10 @@ TEST(ReversiSceneRun, SettingsMuteTheSourcesAndDelayedSoundsKeepTheirDelays)
         }
         if (frame == kBound)
         {
-            // The pause button bound by name to the slide, as scene data binds controls.
-            KestoEngine::GameObject* button = KestoEngine::GameObject::Find(Game::GameText("Pause Button"));
+            // A button bound by name to the slide, as scene data binds controls (one of its own: the
+            // scene's buttons pause the game or leave it).
+            KestoEngine::GameObject* button = NewObject("Slide Button");
+            button->AddComponent<dfButton>();
             dfEventBinding* binding = button->AddComponent<dfEventBinding>();
             binding->sourceComponent = button->GetComponent<dfButton>();
             binding->eventName = Game::GameText("Click");
@@ -1090,63 +1107,6 @@ TEST(ReversiSceneRun, MissingSoundsAreNamedAndPlayNothing)
 
 namespace ReversiSceneRunTests
 {
-namespace
-{
-// Every label and button text under "UI Root" that shows (its control and every control above
-// it visible) laid out with its own font and size: a line per text that does not fit its box.
-void MeasureLabels(KestoEngine::Transform* parent, bool shown, int& measured, std::vector<std::string>& misfits)
-{
-    for (int32_t i = 0; i < parent->get_childCount(); ++i)
-    {
-        KestoEngine::Transform* child = parent->GetChild(i);
-        dfControl* control = child->GetComponent<dfControl>();
-        const bool visible = shown && child->get_gameObject()->get_activeSelf() && (control == nullptr || control->isVisible);
-        auto* label = child->GetComponent<dfLabel>();
-        auto* button = child->GetComponent<dfButton>();
-        lintra::String* text = label != nullptr ? label->text : button != nullptr ? button->text : nullptr;
-        if (visible && control != nullptr && !System::StringMembers::IsNullOrEmpty(text))
-        {
-            const dfPadding padding = label != nullptr ? label->padding : dfPadding{};
-            dfTextBox box;
-            box.width = control->size.x - static_cast<float>(padding.left + padding.right);
-            box.height = control->size.y - static_cast<float>(padding.top + padding.bottom);
-            box.wordWrap = label != nullptr && label->wordWrap;
-            dfTextLayout layout;
-            dfDynamicFont* font = control->FindFont(label != nullptr ? label->font : button->font);
-            BuildTextRenderData(font, label != nullptr ? label->fontSize : button->fontSize,
-                                ParseColorMarkup(System::StringMembers::View(text)), box, dfTextColors{},
-                                dfRenderData::New(), layout);
-            ++measured;
-            if (layout.width > box.width + 0.5f || layout.height > box.height + 0.5f)
-                misfits.push_back(Game::GameUtf8(child->get_gameObject()->get_name()) + " \"" + Game::GameUtf8(text) +
-                                  "\" " + std::to_string(static_cast<int>(layout.width)) + "x" +
-                                  std::to_string(static_cast<int>(layout.height)) + " in " +
-                                  std::to_string(static_cast<int>(box.width)) + "x" +
-                                  std::to_string(static_cast<int>(box.height)));
-        }
-        MeasureLabels(child, visible, measured, misfits);
-    }
-}
-
-void PrintLabelFit()
-{
-    int measured = 0;
-    std::vector<std::string> misfits;
-    if (KestoEngine::GameObject* root = KestoEngine::GameObject::Find(Game::GameText("UI Root")))
-        MeasureLabels(root->get_transform(), true, measured, misfits);
-    Print("labels measured " + std::to_string(measured));
-    for (const std::string& misfit : misfits)
-        Print("label overflows " + misfit);
-}
-
-std::array<int, 3> PixelOf(const std::vector<uint8_t>& rgba, int width, int x, int y)
-{
-    const RGBAPixel pixel = FramePixel(rgba, width, x, y);
-    return {pixel[0], pixel[1], pixel[2]};
-}
-
-constexpr int kFrameRunFrames = 400;
-} // namespace
 
 // A level's start on a tile of level 4 (tile state 5, the lilac land) and a level won, each in English, French
 // and German: the board's two sides, the score panel's captions and the won panel's words in the

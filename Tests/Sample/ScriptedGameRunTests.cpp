@@ -214,18 +214,22 @@ void ExpectTheFirstTutorialWon(const std::vector<std::string>& lines, const std:
 {
     EXPECT_FALSE(AnyLineHolds(lines, "-input:"));
     EXPECT_FALSE(AnyLineHolds(lines, "window mouse:"));
-    // The board changed first in the frame after the forced square's touch began (the scene's
-    // 51st), then with the computer's answers, and the last touch won the level (state 5).
+    // The objective window's play button handed the turn to the player 1.6 s after the touch that
+    // pressed it (26 frames); the board changed first in the frame after the forced square's
+    // touch began (the scene's 81st), then with the computer's answers, and the last touch won the
+    // level (state 5).
     std::vector<std::string> boards;
     for (const std::string& line : lines)
         if (line.rfind("Board ", 0) == 0)
             boards.push_back(line);
     const int scene = FrameOfScene(lines, "Reversi-NewUI");
-    ASSERT_GE(boards.size(), 3u);
-    EXPECT_EQ(boards[0], "Board ......../......../......../...ab.../...ba.../......../......../........ state 2 from frame " +
+    ASSERT_GE(boards.size(), 4u);
+    EXPECT_EQ(boards[0], "Board ......../......../......../...ab.../...ba.../......../......../........ state 0 from frame " +
                              std::to_string(scene));
-    EXPECT_EQ(boards[1], "Board ......../......../....a.../...aa.../...ba.../......../......../........ state 2 from frame " +
-                             std::to_string(scene + 50));
+    EXPECT_EQ(boards[1], "Board ......../......../......../...ab.../...ba.../......../......../........ state 2 from frame " +
+                             std::to_string(scene + 42 + 26));
+    EXPECT_EQ(boards[2], "Board ......../......../....a.../...aa.../...ba.../......../......../........ state 2 from frame " +
+                             std::to_string(scene + 80));
     EXPECT_EQ(boards.back().substr(0, 85),
               "Board ......../......../....a.../...aa.../...bab../....a.../....ab../........ state 5");
     EXPECT_NE(prefs.find("ReversiReturnSuccessfully : 1 : System.Int32"), std::string::npos) << prefs;
@@ -236,10 +240,12 @@ TEST_F(ScriptedGameRun, TouchesPlayTheFirstTutorialFromTheStartButtonToItsWonRes
 {
     // The computer's reply draws from seeded generators, so that it is the same in every run.
     System::SetRandomSeedSource(&FixedSeed);
-    // From the start scene's play button to the first tutorial level, whose forced square (2, 4)
-    // is touched first: a touch that only moves or ends, and one beginning over the land below
-    // the board, play nothing. Then (5, 4) and, after the computer's answers (4, 5) and (6, 5),
-    // (6, 4) makes six green Quibs, the level's target.
+    // From the start scene's play button to the first tutorial level: a touch that only moves or
+    // ends does nothing, the first that begins presses the objective window's play button, one
+    // beginning over the land below the board plays nothing, and the forced square (2, 4) is
+    // touched once the player's turn has come. Each guided move's message waits for a touch that
+    // closes it before the computer answers. Then (5, 4) and, after the computer's answers (4, 5)
+    // and (6, 5), (6, 4) makes six green Quibs, the level's target.
     const std::string script = "wait scene Start within 600\n"
                                "wait object UI Root/StartPanel(Clone)/Play Button within 600\n"
                                "1 tap UI Root/StartPanel(Clone)/Play Button\n"
@@ -248,13 +254,19 @@ TEST_F(ScriptedGameRun, TouchesPlayTheFirstTutorialFromTheStartButtonToItsWonRes
                                "41 touch 0 up " + SquareAt(2, 4) + "\n"
                                "42 touch 0 down 375 80\n"
                                "43 touch 0 up 375 80\n"
-                               "50 touch 0 down " + SquareAt(2, 4) + "\n"
-                               "51 touch 0 up\n"
-                               "200 touch 0 down " + SquareAt(5, 4) + "\n"
-                               "201 touch 0 up\n"
-                               "320 touch 0 down " + SquareAt(6, 4) + "\n"
-                               "321 touch 0 up\n"
-                               "470 quit\n";
+                               "75 touch 0 down 375 80\n"
+                               "76 touch 0 up 375 80\n"
+                               "80 touch 0 down " + SquareAt(2, 4) + "\n"
+                               "81 touch 0 up\n"
+                               "160 touch 0 down 375 80\n"
+                               "161 touch 0 up 375 80\n"
+                               "280 touch 0 down " + SquareAt(5, 4) + "\n"
+                               "281 touch 0 up\n"
+                               "340 touch 0 down 375 80\n"
+                               "341 touch 0 up 375 80\n"
+                               "470 touch 0 down " + SquareAt(6, 4) + "\n"
+                               "471 touch 0 up\n"
+                               "620 quit\n";
     const std::vector<std::string> lines = Play("tutorial", script, 0, {"-frametime", "0.0625"});
     System::SetRandomSeedSource(nullptr);
     ExpectTheFirstTutorialWon(lines, SavedPrefs(s_Application + "/tutorial.console.txt"));
@@ -316,16 +328,22 @@ TEST_F(ScriptedGameRun, MouseClicksInAWindowPlayTheFirstTutorialAsTouchesDo)
                     MouseAt(Kind::Press, 42, "375 80"),
                     MouseAt(Kind::Move, 43, SquareAt(2, 4)),
                     MouseAt(Kind::Release, 44, SquareAt(2, 4)),
-                    MouseAt(Kind::Press, 50, SquareAt(2, 4)),
-                    MouseAt(Kind::Release, 51, SquareAt(2, 4)),
-                    MouseAt(Kind::Press, 200, SquareAt(5, 4)),
-                    MouseAt(Kind::Release, 201, SquareAt(5, 4)),
-                    MouseAt(Kind::Press, 320, SquareAt(6, 4)),
-                    MouseAt(Kind::Release, 321, SquareAt(6, 4))};
+                    MouseAt(Kind::Press, 75, "375 80"),
+                    MouseAt(Kind::Release, 76, "375 80"),
+                    MouseAt(Kind::Press, 80, SquareAt(2, 4)),
+                    MouseAt(Kind::Release, 81, SquareAt(2, 4)),
+                    MouseAt(Kind::Press, 160, "375 80"),
+                    MouseAt(Kind::Release, 161, "375 80"),
+                    MouseAt(Kind::Press, 280, SquareAt(5, 4)),
+                    MouseAt(Kind::Release, 281, SquareAt(5, 4)),
+                    MouseAt(Kind::Press, 340, "375 80"),
+                    MouseAt(Kind::Release, 341, "375 80"),
+                    MouseAt(Kind::Press, 470, SquareAt(6, 4)),
+                    MouseAt(Kind::Release, 471, SquareAt(6, 4))};
     System::SetRandomSeedSource(&FixedSeed);
     const std::string scriptFile = s_Application + "/mouse.txt";
     const std::string consoleFile = s_Application + "/mouse.console.txt";
-    std::ofstream(scriptFile) << "wait scene Reversi-NewUI within 3000\n470 quit\n";
+    std::ofstream(scriptFile) << "wait scene Reversi-NewUI within 3000\n620 quit\n";
     EXPECT_EXIT(RunScriptInAWindow(s_Application, scriptFile, consoleFile, display), ::testing::ExitedWithCode(0), "");
     System::SetRandomSeedSource(nullptr);
     const std::vector<std::string> lines = ConsoleLines(consoleFile);
@@ -338,7 +356,7 @@ TEST_F(ScriptedGameRun, MouseClicksInAWindowPlayTheFirstTutorialAsTouchesDo)
 }
 
 // A save serving a gem level (the Reversi runs' level 910, whose one gem wins it): touches press
-// the start scene's play button and take the gem on (0, 2), which flies and scores; the won level
+// the start scene's play button and the objective window's, and take the gem on (0, 2), which flies and scores; the won level
 // turns its other squares and every tile glows in the closing sweep; the save written at quit
 // holds the win.
 TEST_F(ScriptedGameRun, TouchesPlayASavedGemLevelThroughItsAnimationsToTheWonSweep)
@@ -348,9 +366,11 @@ TEST_F(ScriptedGameRun, TouchesPlayASavedGemLevelThroughItsAnimationsToTheWonSwe
                                "wait object UI Root/StartPanel(Clone)/Play Button within 600\n"
                                "1 tap UI Root/StartPanel(Clone)/Play Button\n"
                                "wait scene Reversi-NewUI within 2500\n"
-                               "40 touch 0 down " + SquareAt(0, 2) + "\n"
+                               "40 touch 0 down 375 80\n"
                                "41 touch 0 up\n"
-                               "300 quit\n";
+                               "80 touch 0 down " + SquareAt(0, 2) + "\n"
+                               "81 touch 0 up\n"
+                               "340 quit\n";
     const std::vector<std::string> lines =
         Play("gems", script, 0, {"-frametime", "0.0625"}, "ReversiLevelToServe : 910 : System.Int32\n",
              ReversiSceneRunTests::Application());
@@ -365,13 +385,81 @@ TEST_F(ScriptedGameRun, TouchesPlayASavedGemLevelThroughItsAnimationsToTheWonSwe
                 return std::atoi(line.c_str() + prefix.size()) - scene;
         return -1;
     };
-    EXPECT_EQ(frameAfter("Gem flying from frame "), 40);
-    EXPECT_EQ(frameAfter("Gem gone from frame "), 40 + 28);
+    EXPECT_EQ(frameAfter("Gem flying from frame "), 80);
+    EXPECT_EQ(frameAfter("Gem gone from frame "), 80 + 28);
     // One second, 61 squares a frame each, 0.1 s and 64 tiles later every tile glows.
     const int glow = frameAfter("All tiles glow from frame ");
-    EXPECT_GT(glow, 40 + 28 + 16 + 61 + 2 + 63);
-    EXPECT_LT(glow, 300);
+    EXPECT_GT(glow, 80 + 28 + 16 + 61 + 2 + 63);
+    EXPECT_LT(glow, 340);
     const std::string prefs = SavedPrefs(ReversiSceneRunTests::Application() + "/gems.console.txt");
     EXPECT_NE(prefs.find("ReversiReturnSuccessfully : 1 : System.Int32"), std::string::npos) << prefs;
+}
+} // namespace ScriptedGameRunTests
+
+namespace ScriptedGameRunTests
+{
+// Saves serving a gem level with one freeze potion and a full-board level that cannot be won:
+// touches press the start scene's play button and the objective window's; in the first the
+// freeze potion's button and the gem's square win the level and the won window's continue button
+// leaves through the loading scene; in the second the lost window's quit button and the quit
+// popup's yes leave. The save written at quit holds each result.
+TEST_F(ScriptedGameRun, TouchesPlayTheHudsButtonsToAWonAndALostLevel)
+{
+    struct Case
+    {
+        const char* name;
+        int level;
+        std::vector<std::string> taps; // after the board's touch, each "frame path"
+        const char* result;            // the save's ReversiReturnSuccessfully
+    };
+    const Case cases[] = {
+        {"won", 910, {"330 tap UI Root/Intro Window/Win Panel/Buttons/Both/Continue"}, "1"},
+        {"lost", 908,
+         {"330 tap UI Root/Intro Window/Lose Panel/Buttons/Quit", "350 tap UI Root/General Popup/Quit Answers/Yes"}, "0"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        System::SetRandomSeedSource(&FixedSeed);
+        std::string script = "wait scene Start within 600\n"
+                             "wait object UI Root/StartPanel(Clone)/Play Button within 600\n"
+                             "1 tap UI Root/StartPanel(Clone)/Play Button\n"
+                             "wait scene Reversi-NewUI within 2500\n"
+                             "40 touch 0 down 375 80\n"
+                             "41 touch 0 up\n";
+        if (test.level == 910)
+            script += "75 tap UI Root/Potions/Freeze\n";
+        script += "80 touch 0 down " + SquareAt(0, 2) + "\n81 touch 0 up\n";
+        for (const std::string& tap : test.taps)
+            script += tap + "\n";
+        script += "420 quit\n";
+        const std::string prefs = "ReversiLevelToServe : " + std::to_string(test.level) +
+                                  " : System.Int32 ; ReversiSpecialPotions : 0,1,0 : System.String\n";
+        const std::string name = std::string("hud-") + test.name;
+        const std::vector<std::string> lines =
+            Play(name, script, 0, {"-frametime", "0.0625"}, prefs, ReversiSceneRunTests::Application());
+        System::SetRandomSeedSource(nullptr);
+        EXPECT_FALSE(AnyLineHolds(lines, "-input:"));
+        const int scene = FrameOfScene(lines, "Reversi-NewUI");
+        ASSERT_GT(scene, 0);
+        // The board's last look before the level was left: decided (its end shown, or the lost
+        // sweep still running when the quit popup's answer leaves).
+        std::string last;
+        for (const std::string& line : lines)
+            if (line.rfind("Board ", 0) == 0)
+                last = line;
+        EXPECT_TRUE(last.find(" state 5 ") != std::string::npos || last.find(" state 4 ") != std::string::npos) << last;
+        // The loading scene came again after the level.
+        int left = -1;
+        for (const std::string& line : lines)
+            if (line.rfind("Scene LoadScene from frame ", 0) == 0)
+                left = std::atoi(line.c_str() + 27);
+        EXPECT_GT(left, scene);
+        const std::string saved = SavedPrefs(ReversiSceneRunTests::Application() + "/" + name + ".console.txt");
+        EXPECT_NE(saved.find(std::string("ReversiReturnSuccessfully : ") + test.result + " : System.Int32"), std::string::npos)
+            << saved;
+        if (test.level == 910)
+            EXPECT_NE(saved.find("ReversiSpecialPotions : 0,0,0 : System.String"), std::string::npos) << saved;
+    }
 }
 } // namespace ScriptedGameRunTests

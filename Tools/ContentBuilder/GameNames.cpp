@@ -43,7 +43,7 @@ std::vector<SceneObjectNames> RequiredSceneObjects()
         {"Reversi-NewUI",
          {"GameplayController", "AIController", "LevelController", "ResourceController", "AnimationController",
           "GUIController", "AudioController", "AchievementController", "DirectionalLight", "PopupController", "UI Root",
-          "UI Root/Pause Popup", "Gem_Target_Middle", "Gem_Target_Top", "EnemyTurnSprite", "EnemyQuibTargetTop",
+          "UI Root/Pause Popup", "UI Root/Panel_GreenQuibParent", "Gem_Target_Middle", "Gem_Target_Top", "EnemyTurnSprite", "EnemyQuibTargetTop",
           "EnemyQuibTargetBot", "SurroundBG", "BoardBG", "EnvironmentTop", "EnvironmentLeft", "EnvironmentRight",
           "EnvironmentBottom"}},
     };
