@@ -1079,8 +1079,11 @@ TEST(ReversiSceneRun, MissingSoundsAreNamedAndPlayNothing)
             s_Lone = lone->AddComponent<ReversiAudio>();
             s_Lone->as_soundFX = lone->AddComponent<KestoEngine::AudioSource>();
         }
+        // What the objective window's play button sounded before the settings went mute.
+        static std::string s_HeardBefore;
         if (frame == 4)
         {
+            s_HeardBefore = Heard("Sound FX");
             audio->PlayPotSelectSound(7);
             s_Lone->PlayButtonSound();
             s_Lone->PlayGameWinSting();
@@ -1088,7 +1091,8 @@ TEST(ReversiSceneRun, MissingSoundsAreNamedAndPlayNothing)
         if (frame < 12)
             return true;
         Print(std::string("lone muted ") + (Native(s_Lone->as_soundFX)->GetMute() ? "yes" : "no") + " playing " +
-              std::to_string(Native(s_Lone->as_soundFX)->GetOneShots().size()) + " heard " + Heard("Sound FX"));
+              std::to_string(Native(s_Lone->as_soundFX)->GetOneShots().size()) + " heard " +
+              Heard("Sound FX").substr(s_HeardBefore.size()));
         return false;
     };
     const RunResult run = RunScene(scenario);

@@ -199,16 +199,19 @@ TEST(ReversiTileRun, ATouchBeginningOverASquarePlaysItAndTheGuardsKeepTapsOff)
         {
             guard = 0;
             guardFrame = frame + 2;
-            // The pause button, bound to the button sound, stands for both popups' play buttons.
-            KestoEngine::GameObject* button = Find("Pause Button");
+            // A button bound only to the button sound stands for both popups' play buttons (the
+            // real ones start the game or close the popup, which would end the guard itself).
+            KestoEngine::GameObject* button = NewObject("Stand-in Play Button");
+            button->get_transform()->set_parent(Find("UI Root")->get_transform());
+            dfButton* standIn = button->AddComponent<dfButton>();
             dfEventBinding* binding = button->AddComponent<dfEventBinding>();
-            binding->sourceComponent = button->GetComponent<dfButton>();
+            binding->sourceComponent = standIn;
             binding->eventName = Game::GameText("Click");
             binding->targetObject = Find("AudioController");
             binding->targetComponent = Game::GameText("ReversiAudio");
             binding->targetMethod = Game::GameText("PlayButtonSound");
             ReversiCamera* camera = Find("Main Camera")->GetComponent<ReversiCamera>();
-            camera->dfb_objectivePlayButton = camera->dfb_specialPotPlayButton = button->GetComponent<dfButton>();
+            camera->dfb_objectivePlayButton = camera->dfb_specialPotPlayButton = standIn;
         }
         if (guard < 0 || guard >= static_cast<int>(std::size(kGuards)))
             return guard < 0 ? frame < 400 : false;
