@@ -402,7 +402,8 @@ namespace ScriptedGameRunTests
 // touches press the start scene's play button and the objective window's; in the first the
 // freeze potion's button and the gem's square win the level and the won window's continue button
 // leaves through the loading scene; in the second the lost window's quit button and the quit
-// popup's yes leave. The save written at quit holds each result.
+// popup's yes leave for the world, and the run quits on the way. The save written at quit holds
+// each result.
 TEST_F(ScriptedGameRun, TouchesPlayTheHudsButtonsToAWonAndALostLevel)
 {
     struct Case
@@ -432,7 +433,9 @@ TEST_F(ScriptedGameRun, TouchesPlayTheHudsButtonsToAWonAndALostLevel)
         script += "80 touch 0 down " + SquareAt(0, 2) + "\n81 touch 0 up\n";
         for (const std::string& tap : test.taps)
             script += tap + "\n";
-        script += "420 quit\n";
+        // The world takes a level's result on arrival (and clears it), so a run bound there quits
+        // while the loading scene shows.
+        script += test.level == 908 ? "wait scene LoadScene within 200\n2 quit\n" : "420 quit\n";
         const std::string prefs = "ReversiLevelToServe : " + std::to_string(test.level) +
                                   " : System.Int32 ; ReversiSpecialPotions : 0,1,0 : System.String\n";
         const std::string name = std::string("hud-") + test.name;
