@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/Geometry/Intersection.h"
 #include "Runtime/Foundation/Geometry/ProjectionPlanes.h"
 #include "Runtime/Foundation/Log/LogSink.h"
+#include "Runtime/Foundation/Memory/MemoryHub.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Utilities/BlockPool.h"
 #include "Runtime/Objects/DestroyObject.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <new>
 
 namespace
 {
@@ -75,7 +77,11 @@ BlockPool& GetDetailPatchNodePool()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        g_NodePool = new BlockPool(int32_t(kDetailPatchNodeSize), kNodeSlabSize, kMemPoolAlloc);
+        // The pool list frees what it holds as "PoolAlloc" memory at shutdown, so the pool is
+        // made there too.
+        void* storage =
+            MemoryAllocate(sizeof(BlockPool), alignof(BlockPool), kMemPoolAlloc, kAllocateOptionNone, "", __LINE__);
+        g_NodePool = new (storage) BlockPool(int32_t(kDetailPatchNodeSize), kNodeSlabSize, kMemPoolAlloc);
         RegisterBlockPool(g_NodePool);
     });
     return *g_NodePool;

@@ -284,7 +284,7 @@ void FillMeadow(TerrainData& terrain)
                     const float flat = std::clamp((heightmap.GetInterpolatedNormal(u, v).y - 0.8f) / 0.15f, 0.0f, 1.0f);
                     const size_t cell = size_t(cy * kPatchCells + cx);
                     patch.numberOfObjects[cell] = uint8_t(std::lround(flat * 4.0f));
-                    const uint32_t hash = uint32_t(column * 73856093) ^ uint32_t(row * 19349663);
+                    const uint32_t hash = uint32_t(column) * 73856093u ^ uint32_t(row) * 19349663u;
                     patch.numberOfObjects[size_t(kPatchCells * kPatchCells) + cell] = hash % 16u == 0u ? 1 : 0;
                 }
             const Vector3f half(size.x / float(patchCount) / 2.0f, size.y / 2.0f, size.z / float(patchCount) / 2.0f);
