@@ -274,8 +274,6 @@ TEST_F(ScriptedGameRun, TouchesPlayTheFirstTutorialFromTheStartButtonToItsWonRes
 
 namespace
 {
-constexpr char kDisplayVariable[] = "KESTO_SCRIPTED_RUN_DISPLAY";
-
 std::vector<WindowMouseStep> g_MouseSteps;
 
 [[noreturn]] void RunScriptInAWindow(const std::string& application, const std::string& script,
@@ -305,7 +303,7 @@ WindowMouseStep MouseAt(WindowMouseStep::Kind kind, int frame, const std::string
 TEST_F(ScriptedGameRun, MouseClicksInAWindowPlayTheFirstTutorialAsTouchesDo)
 {
     std::string error;
-    const std::string display = VirtualDisplayForRuns(kDisplayVariable, s_Application + "/xvfb.log", error);
+    const std::string display = VirtualDisplayForRuns(kWindowedRunDisplayVariable, s_Application + "/xvfb.log", error);
     if (display.empty())
     {
         if (!VirtualDisplay::ServerInstalled())

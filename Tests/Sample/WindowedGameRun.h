@@ -40,8 +40,10 @@ struct WindowMouseStep
 
 // The X display (":N") the runs of this test process show their windows on: a private server
 // started for the process and named to its run children by `variable`; empty with a reason in
-// `error` when the server cannot start (not installed: the caller skips).
+// `error` when the server cannot start (not installed: the caller skips). The process has one
+// server: every suite names it by the same variable.
 std::string VirtualDisplayForRuns(const char* variable, const std::string& logPath, std::string& error);
+constexpr char kWindowedRunDisplayVariable[] = "KESTO_WINDOWED_RUN_DISPLAY";
 
 // RunPlayerInThisProcess in a window on `display`, the mouse making the steps in order (a step
 // whose frame has passed when its turn comes is made at once). A step whose anchor never comes

@@ -105,31 +105,58 @@ void ObserveScript(PlayerLoopStep step)
     }
 }
 
+std::vector<std::string> ScriptArguments(const std::string& application, const std::string& script)
+{
+    return {"-app", application, "-frames", "3000", "-frametime", "0.05", "-input", script};
+}
+
 [[noreturn]] void RunScript(const std::string& application, const std::string& script, const std::string& console,
                             const std::string& savedPrefs, const std::string& frameFile)
 {
-    std::vector<std::string> arguments = {"-app", application, "-headless", "-frames", "3000", "-frametime", "0.05",
-                                          "-input", script};
+    std::vector<std::string> arguments = ScriptArguments(application, script);
+    arguments.push_back("-headless");
     if (!frameFile.empty())
         arguments.insert(arguments.end(), {"-png", frameFile});
     RunPlayerInThisProcess(arguments, console, InProcessPlayerRun{&ObserveScript, true, nullptr, nullptr, savedPrefs});
 }
-} // namespace
 
-std::vector<std::string> RunWorldScript(const std::string& name, const std::string& script, const std::string& savedPrefs,
-                                        const std::string& frameFile)
+// The script's run: its file and console beside the game's folder, the run made in a child
+// process by `run` (given the script's and the console's files), the console's lines read back.
+template <class Run>
+std::vector<std::string> ScriptRun(const std::string& name, const std::string& script, Run run)
 {
     const std::string& application = WorldApplication();
     const std::string scriptFile = application + "/../" + name + ".txt";
     const std::string consoleFile = application + "/../" + name + ".console.txt";
     std::ofstream(scriptFile) << script;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunScript(application, scriptFile, consoleFile, savedPrefs, frameFile), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(run(application, scriptFile, consoleFile), ::testing::ExitedWithCode(0), "");
     std::vector<std::string> lines = ConsoleLines(consoleFile);
     if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
         for (const std::string& line : lines)
             std::printf("%s\n", line.c_str());
     return lines;
+}
+} // namespace
+
+std::vector<std::string> RunWorldScript(const std::string& name, const std::string& script, const std::string& savedPrefs,
+                                        const std::string& frameFile)
+{
+    return ScriptRun(name, script, [&](const std::string& application, const std::string& scriptFile,
+                                       const std::string& consoleFile) {
+        RunScript(application, scriptFile, consoleFile, savedPrefs, frameFile);
+    });
+}
+
+std::vector<std::string> RunWorldScriptInAWindow(const std::string& name, const std::string& script,
+                                                 const std::string& savedPrefs, const std::string& display,
+                                                 const std::vector<WindowMouseStep>& steps)
+{
+    return ScriptRun(name, script, [&](const std::string& application, const std::string& scriptFile,
+                                       const std::string& consoleFile) {
+        RunPlayerInAWindow(ScriptArguments(application, scriptFile), consoleFile,
+                           InProcessPlayerRun{&ObserveScript, true, nullptr, nullptr, savedPrefs}, display, steps);
+    });
 }
 
 void Print(const std::string& line)

@@ -4,6 +4,7 @@
 // a scenario says, the world is reached through the loading scene, and each frame of the world a
 // scenario looks at it and acts (fingers go into the host's input as a window would put them).
 #include "ScriptingAPI/Math/Vector2.h"
+#include "Tests/Sample/WindowedGameRun.h"
 
 #include <functional>
 #include <string>
@@ -57,6 +58,11 @@ RunResult RunWorld(const Scenario& scenario, const std::string& frameFile = "", 
 // `frameFile` when one is named.
 std::vector<std::string> RunWorldScript(const std::string& name, const std::string& script, const std::string& savedPrefs,
                                         const std::string& frameFile = "");
+// The same run in a desktop window on `display`, the mouse making the steps as a hand would (the
+// window is the device's size, so a step's screen pixels are the script's); no frame is saved.
+std::vector<std::string> RunWorldScriptInAWindow(const std::string& name, const std::string& script,
+                                                 const std::string& savedPrefs, const std::string& display,
+                                                 const std::vector<WindowMouseStep>& steps);
 // The game's folder built once for the test process and its children.
 const std::string& WorldApplication();
 } // namespace WorldSceneRunTests

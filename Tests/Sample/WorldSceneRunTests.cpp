@@ -21,6 +21,7 @@
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "Tests/Sample/WorldSceneRun.h"
 #include "Tests/Support/GoldenFrame.h"
+#include "Tests/Window/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -558,6 +559,22 @@ TEST(WorldSceneRun, FingersTapPanAndPinchAsTheirGesturesSay)
     EXPECT_EQ(run.Value("held 95"), "yes");
     EXPECT_EQ(run.Value("held 105"), "no");
 }
+// The save of a player whose story has been read.
+constexpr char kStoryRead[] = "currentStoryProgress : 1 : System.Int32\n";
+
+namespace
+{
+// The script's pan and tap: tile 12 at rest, where the pan's glide leaves it, and the tap on it
+// there that the camera's ray finds and hands on with one finger down.
+void ExpectThePanAndTheTapOnTileTwelve(const std::vector<std::string>& lines)
+{
+    EXPECT_TRUE(AnyLineHolds(lines, "tile 12 at 375 678 from frame 30"));
+    EXPECT_TRUE(AnyLineHolds(lines, "tile 12 at 375 807 from frame 90"));
+    EXPECT_TRUE(AnyLineHolds(lines, "should requestTileUpgradeOrPlayReversi1"));
+    EXPECT_TRUE(AnyLineHolds(lines, "[World] Tile tapped: pfbTile12"));
+}
+} // namespace
+
 // The player's own run: from a save whose story has been read, the script taps the start
 // panel's play button, waits for the world, pans it with one finger and taps tile 12 where it
 // then stands; the camera's ray finds the tile and hands it on.
@@ -579,13 +596,60 @@ TEST(WorldSceneRun, ThePlayersScriptPansTheWorldAndTapsTileTwelve)
                                "wait log should requestTileUpgradeOrPlayReversi within 60\n"
                                "20 quit\n";
     const std::string frameFile = WorldApplication() + "/../panned.png";
-    const std::vector<std::string> lines =
-        RunWorldScript("pan-and-tap", script, "currentStoryProgress : 1 : System.Int32\n", frameFile);
-    EXPECT_TRUE(AnyLineHolds(lines, "tile 12 at 375 678 from frame 30"));
-    EXPECT_TRUE(AnyLineHolds(lines, "tile 12 at 375 807 from frame 90"));
-    EXPECT_TRUE(AnyLineHolds(lines, "should requestTileUpgradeOrPlayReversi1"));
-    EXPECT_TRUE(AnyLineHolds(lines, "[World] Tile tapped: pfbTile12"));
+    const std::vector<std::string> lines = RunWorldScript("pan-and-tap", script, kStoryRead, frameFile);
+    ExpectThePanAndTheTapOnTileTwelve(lines);
     ExpectWorldFrame(frameFile, "world-panned.png", Vector2(375, 807));
+}
+
+// The same pan and tap in a desktop window by the mouse, which the shell makes touch 0: a click
+// on the start panel's play button, a press dragged up and released in the frames the finger
+// moved, and a click where tile 12 then stands. The script only waits for the world and quits
+// after the tap; nothing of it touches.
+TEST(WorldSceneRun, TheMouseInAWindowPansTheWorldAndClicksTileTwelveAsAFingerDoes)
+{
+    std::string error;
+    const std::string display =
+        VirtualDisplayForRuns(kWindowedRunDisplayVariable, WorldApplication() + "/../xvfb.log", error);
+    if (display.empty())
+    {
+        if (!VirtualDisplay::ServerInstalled())
+            GTEST_SKIP() << error;
+        FAIL() << error;
+    }
+    using Kind = WindowMouseStep::Kind;
+    const auto at = [](Kind kind, int frame, float x, float y) {
+        WindowMouseStep step;
+        step.kind = kind;
+        step.frame = frame;
+        step.x = x;
+        step.y = y;
+        return step;
+    };
+    WindowMouseStep press = at(Kind::Press, 2, 0, 0);
+    press.object = "UI Root/StartPanel(Clone)/Card/Play Game Button";
+    press.waitObject = press.object;
+    WindowMouseStep release = press;
+    release.kind = Kind::Release;
+    release.frame = 3;
+    release.waitObject.clear();
+    WindowMouseStep pan = at(Kind::Press, 40, 300, 500);
+    pan.waitScene = "World";
+    const std::vector<WindowMouseStep> steps = {press,
+                                                release,
+                                                pan,
+                                                at(Kind::Move, 41, 300, 530),
+                                                at(Kind::Move, 42, 300, 560),
+                                                at(Kind::Move, 43, 300, 590),
+                                                at(Kind::Release, 44, 300, 590),
+                                                at(Kind::Press, 90, 375, 807),
+                                                at(Kind::Release, 91, 375, 807)};
+    const std::string script = "wait scene World within 3000\n"
+                               "wait log should requestTileUpgradeOrPlayReversi within 150\n"
+                               "20 quit\n";
+    const std::vector<std::string> lines = RunWorldScriptInAWindow("mouse-pan-and-tap", script, kStoryRead, display, steps);
+    // The play button took the click (no script tap went there).
+    EXPECT_TRUE(AnyLineHolds(lines, "Next: World")) << "the play button took no click";
+    ExpectThePanAndTheTapOnTileTwelve(lines);
 }
 
 // A new player's world from the camera at rest: every tile bare, the tutorial's gem over tile 12
