@@ -1,6 +1,7 @@
 #include "Game/Shell/MoreInfoPanelManager.h"
 
 #include "Game/Shell/GameLog.h"
+#include "Game/Shell/StartManager.h"
 #include "Kits/GuiKit/dfPanel.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "ScriptingAPI/Core/Transform.h"
@@ -38,6 +39,7 @@ void MoreInfoPanelManager::open()
     page->get_transform()->set_position(KestoEngine::Vector3(0.0f, 0.0f, 0.0f));
     if (dfPanel* panel = page->GetComponent<dfPanel>())
         Centre(panel);
+    StartManager::TranslateInfoPage(page);
 }
 
 void MoreInfoPanelManager::Update()

@@ -3,8 +3,9 @@
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
-// Opens an information page from its prefab under "UI Root", centred on its own size, and keeps
-// a page it sits on centred as its size changes; the page's own close button destroys it.
+// Opens an information page from its prefab under "UI Root", centred on its own size and in the
+// player's language, and keeps a page it sits on centred as its size changes; the page's own close
+// button destroys it.
 namespace Game
 {
 struct MoreInfoPanelManager : KestoEngine::MonoBehaviour

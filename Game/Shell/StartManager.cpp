@@ -251,6 +251,18 @@ void StartManager::TranslateButton(lintra::String* buttonName, lintra::String* n
         button->set_Text(newText);
 }
 
+void StartManager::TranslateInfoPage(KestoEngine::GameObject* page)
+{
+    if (page == nullptr)
+        return;
+    if (GameUtf8(page->get_name()) == "HowToPlay(Clone)")
+        Translate({{"Title_HowToPlay", "STARTeleven", false},
+                   {"Text_Slides", "STARTtwelve", false},
+                   {"Text_Reversi", "STARTthirteen", false},
+                   {"Text_World", "STARTfourteen", false},
+                   {"Close Button", "STARTfifteen", true}});
+}
+
 void StartManager::destroyAllGO()
 {
     // Never the splash: it goes by its own fade.
@@ -325,7 +337,7 @@ void StartManager::open_GameInfo()
     GameInfoGO = ReplacePanel(GameInfoPrefab, "GameInfoPrefab");
     if (GameInfoGO == nullptr)
         return;
-    Translate({{"Title_GameInfo", "INFOtwentyfour", false}});
+    Translate({{"Title_GameInfo", "INFOtwentyfour", false}, {"How To Play Button", "STARTeleven", true}});
     if (LocalisationOn() && FillRichText(GameInfoRichText(GameUtf8(GameManager::instance->infoURL))))
         StartCoroutine(LateUpdateGILinkButton());
 }

@@ -105,6 +105,8 @@ struct StartManager : KestoEngine::MonoBehaviour
     static void setRoot(KestoEngine::GameObject* go);
     static void TranslateLabel(lintra::String* labelName, lintra::String* newText);
     static void TranslateButton(lintra::String* buttonName, lintra::String* newText);
+    // An information page's controls in the player's language, by the page (a clone of its prefab).
+    static void TranslateInfoPage(KestoEngine::GameObject* page);
 
     // One step of the splash: the spin, the countdown and the fade; true once the splash is gone.
     bool SplashStep(float deltaTime);

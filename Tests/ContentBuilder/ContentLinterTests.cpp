@@ -70,6 +70,7 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"StartPanelBridge", "openURL_Moxa"},          {"StartPanelBridge", "openURL_info"},
         {"StartPanelBridge", "openURL_privacy"},       {"StartPanelBridge", "openURL_termsandconditions"},
         {"dfLinkOpener", "OnLinkClicked"},
+        {"MoreInfoPanelManager", "open"},              {"MoreInfoPanelManager", "close"},
     };
     return kBound.count({className, method}) != 0;
 }

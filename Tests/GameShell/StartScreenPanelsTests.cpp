@@ -18,6 +18,8 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "Tests/GameShell/GameShellFixture.h"
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace StartScreenPanelsTests
@@ -123,46 +125,38 @@ TEST_F(StartScreenPanelsTest, GameInfoKeepsItsPrefabTextUnlocalisedAndLogsAMissi
     EXPECT_TRUE(LoggedContaining("[StartManager] No label \"Title_GameInfo\""));
 }
 
-// Localised, the options panel's labels and buttons take their tokens' texts in the player's
-// language.
-TEST_F(StartScreenPanelsTest, TheOptionsLabelsAndButtonsComeFromTheirTokens)
+// A translated control and the token its text comes from.
+struct Control
 {
-    struct Control
-    {
-        const char* object;
-        const char* token;
-        bool button;
-    };
-    const Control controls[] = {
-        {"Title_Options", "OPTIONSone", false},         {"Music Label", "OPTIONSsix", false},
-        {"Sound FX Label", "OPTIONSseven", false},      {"Notifications Label", "OPTIONSeight", false},
-        {"Tracking Label", "OPTIONSnine", false},       {"Terms And Conditions Button", "OPTIONSfive", true},
-        {"Disclaimer Button", "OPTIONSthree", true},    {"Credits Button", "OPTIONStwo", true},
-        {"Accessibility Button", "STARTfive", true},    {"Campaign Button", "STARTeight", true},
-    };
+    const char* object;
+    const char* token;
+    bool button;
+};
+
+// Localised, opening a panel (or a page) gives its labels and buttons their tokens' texts in the
+// player's language. The controls stand in the scene beside a bare prefab, so each name finds one
+// object.
+void ExpectControlsFromTheirTokens(StartScreenPanelsTest& test, std::initializer_list<Control> controls,
+                                   const std::function<void(Game::GameManager*)>& open)
+{
     std::string table;
     for (const Control& control : controls)
         table += std::string(control.token) + ",en " + control.token + ",es " + control.token + "\n";
-    AddTextResource(Game::CSVReader::kTablePath, table);
-    Game::GameManager* game = NewGameManager();
+    test.AddTextResource(Game::CSVReader::kTablePath, table);
+    Game::GameManager* game = test.NewGameManager();
     game->get_gameObject()->AddComponent<Game::CSVReader>()->Start();
     game->LOCALISATION_ENABLED = true;
     game->LOCALISATION_LANGUAGE = 2;
-    StartManager* manager = NewStartManager(game);
-    // The panel's controls stand in the scene beside a bare prefab, so each name finds one object.
-    manager->OptionsPrefab = NewObject("Options Prefab");
-    manager->OptionsPrefab->AddComponent<dfPanel>();
-    NewGuiRoot();
+    test.NewGuiRoot();
     for (const Control& control : controls)
     {
-        KestoEngine::GameObject* object = NewObject(control.object);
+        KestoEngine::GameObject* object = test.NewObject(control.object);
         if (control.button)
             object->AddComponent<dfButton>();
         else
             object->AddComponent<dfLabel>();
     }
-    manager->open_Options();
-    ASSERT_NE(manager->OptionsGO, nullptr);
+    open(game);
     for (const Control& control : controls)
     {
         SCOPED_TRACE(control.object);
@@ -172,6 +166,61 @@ TEST_F(StartScreenPanelsTest, TheOptionsLabelsAndButtonsComeFromTheirTokens)
                                                                : object->GetComponent<dfLabel>()->get_Text());
         EXPECT_EQ(text, std::string("es ") + control.token);
     }
+}
+
+// Localised, the options panel's labels and buttons take their tokens' texts in the player's
+// language.
+TEST_F(StartScreenPanelsTest, TheOptionsLabelsAndButtonsComeFromTheirTokens)
+{
+    ExpectControlsFromTheirTokens(*this,
+                                  {
+                                      {"Title_Options", "OPTIONSone", false},
+                                      {"Music Label", "OPTIONSsix", false},
+                                      {"Sound FX Label", "OPTIONSseven", false},
+                                      {"Notifications Label", "OPTIONSeight", false},
+                                      {"Tracking Label", "OPTIONSnine", false},
+                                      {"Terms And Conditions Button", "OPTIONSfive", true},
+                                      {"Disclaimer Button", "OPTIONSthree", true},
+                                      {"Credits Button", "OPTIONStwo", true},
+                                      {"Accessibility Button", "STARTfive", true},
+                                      {"Campaign Button", "STARTeight", true},
+                                  },
+                                  [this](Game::GameManager* game) {
+                                      StartManager* manager = NewStartManager(game);
+                                      manager->OptionsPrefab = NewObject("Options Prefab");
+                                      manager->OptionsPrefab->AddComponent<dfPanel>();
+                                      manager->open_Options();
+                                      EXPECT_NE(manager->OptionsGO, nullptr);
+                                  });
+}
+
+// Localised, the how-to-play page its opener instantiates has its title, paragraphs and close
+// button from their tokens; a page of another name keeps its prefab's texts.
+TEST_F(StartScreenPanelsTest, TheHowToPlayPageOpensInThePlayersLanguage)
+{
+    ExpectControlsFromTheirTokens(*this,
+                                  {
+                                      {"Title_HowToPlay", "STARTeleven", false},
+                                      {"Text_Slides", "STARTtwelve", false},
+                                      {"Text_Reversi", "STARTthirteen", false},
+                                      {"Text_World", "STARTfourteen", false},
+                                      {"Close Button", "STARTfifteen", true},
+                                  },
+                                  [this](Game::GameManager*) {
+                                      KestoEngine::GameObject* other = NewObject("Other Page");
+                                      other->AddComponent<dfPanel>();
+                                      auto* opener = NewObject("Page Opener")->AddComponent<Game::MoreInfoPanelManager>();
+                                      opener->infoPagePrefab = other;
+                                      opener->open();
+                                      auto* title = KestoEngine::GameObject::Find(Game::GameText("Title_HowToPlay"));
+                                      EXPECT_NE(Game::GameUtf8(title->GetComponent<dfLabel>()->get_Text()),
+                                                "es STARTeleven");
+                                      opener->infoPagePrefab = NewObject("HowToPlay");
+                                      opener->infoPagePrefab->AddComponent<dfPanel>();
+                                      opener->open();
+                                      EXPECT_NE(KestoEngine::GameObject::Find(Game::GameText("UI Root/HowToPlay(Clone)")),
+                                                nullptr);
+                                  });
 }
 
 // Only links whose scheme reads "http:" in any case open, as written; the rest are ignored.

@@ -1,11 +1,14 @@
 // The start screen of the built game, played headless through the player with scripted taps from
-// an empty data folder: the options panel and back, play through the snapshot transition to the
-// loading scene and the story; the game-info page with its link button laid over its link; the
-// rate popup of a player with enough wins. Each screen's frame against its golden picture, with
+// an empty data folder: the options panel and back, the game info's how-to-play page opened and
+// closed, play through the snapshot transition to the loading scene and the story; the game-info
+// page with its link button laid over its link; the how-to-play page over it; the rate popup of a
+// player with enough wins. Each screen's frame against its golden picture, with
 // points the test works out itself.
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/ScreenShotLoader.h"
 #include "Kits/GuiKit/dfButton.h"
+#include "Kits/GuiKit/dfLabel.h"
+#include "Kits/GuiKit/dfPanel.h"
 #include "Kits/GuiKit/dfRichTextLabel.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Player/LevelActivation.h"
@@ -30,6 +33,7 @@ constexpr int kMostFrames = 3000;
 int g_Frame = 0;
 std::string g_Scene;
 float g_LinkY = NAN;
+std::string g_Page;
 
 template <class T>
 T* Named(const char* name)
@@ -38,8 +42,27 @@ T* Named(const char* name)
     return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 
-// Logs the scenes as they change, each snapshot draw step's state as it changes, and where the
-// game-info page's link button stands against its label.
+// The how-to-play page's corner, size and words as shown, or empty when it is not open.
+std::string HowToPlayPage()
+{
+    auto* page = Named<dfPanel>("HowToPlay(Clone)");
+    if (page == nullptr)
+        return {};
+    const KestoEngine::Vector3 corner = page->get_RelativePosition();
+    char placed[96];
+    std::snprintf(placed, sizeof placed, "How-to-play page at %.1f, %.1f, %.0f by %.0f:", corner.x, corner.y,
+                  page->get_Width(), page->get_Height());
+    std::string shown = placed;
+    for (const char* label : {"Title_HowToPlay", "Text_Slides", "Text_Reversi", "Text_World"})
+        if (auto* text = Named<dfLabel>(label))
+            shown += std::string(" [") + Game::GameUtf8(text->get_Text()) + "]";
+    if (auto* close = Named<dfButton>("Close Button"))
+        shown += std::string(" [") + Game::GameUtf8(close->get_Text()) + "]";
+    return shown;
+}
+
+// Logs the scenes as they change, each snapshot draw step's state as it changes, where the
+// game-info page's link button stands against its label, and the how-to-play page as it changes.
 void Observe(PlayerLoopStep step)
 {
     if (!NoteFrameAndScene(step, g_Frame, g_Scene))
@@ -48,6 +71,10 @@ void Observe(PlayerLoopStep step)
     if (auto* loader = Named<Game::ScreenShotLoader>("ScreenShotFade(Clone)"))
         if (loader->shoulddrawtexture)
             ConsolePrintf("Snapshot over %s: alpha %.2f, fall %.1f\n", scene.c_str(), loader->alpha, loader->fall);
+    const std::string page = HowToPlayPage();
+    if (page != g_Page)
+        ConsolePrintf("%s\n", page.empty() ? "How-to-play page closed" : page.c_str());
+    g_Page = page;
     auto* link = Named<dfButton>("Actual Button for link");
     auto* body = Named<dfRichTextLabel>("Text (Rich Text)");
     if (link != nullptr && body != nullptr && link->get_RelativePosition().y != g_LinkY)
@@ -110,7 +137,20 @@ protected:
 // The palette's colours the checks below look for.
 const RGBAPixel kPanelBlue{0x27, 0x40, 0x5a, 255};
 const RGBAPixel kButtonBlue{0x3d, 0x5f, 0x80, 255};
+const RGBAPixel kButtonOrange{0xf0, 0x8a, 0x3c, 255};
 constexpr const char* kStartPanel = "UI Root/StartPanel(Clone)";
+// From the start panel to the game-info panel, then its how-to-play page open.
+const std::string kToHowToPlay = std::string("wait object ") + kStartPanel + "/Game Info Button within 1500\n" +
+                                 "1 tap " + kStartPanel + "/Game Info Button\n" +
+                                 "wait object UI Root/GameInfo(Clone)/How To Play Button within 100\n" +
+                                 "2 tap UI Root/GameInfo(Clone)/How To Play Button\n" +
+                                 "wait object UI Root/HowToPlay(Clone)/Close Button within 100\n";
+// The page's 600 by 780 centred on the 750 by 1334 screen, with its English words.
+constexpr const char* kHowToPlayShown =
+    "How-to-play page at 75.0, 277.0, 600 by 780: [How to Play] [Before each level you look at one microscope "
+    "slide and answer a few simple questions about what you see.] [Then play the Reversi level against the rock "
+    "Quibs: trap their pieces between two of yours to turn them over, and hold the most squares to win.] [Every "
+    "level you win grows your world map: its land improves and new places open up to explore.] [Close]";
 
 int LineOf(const std::vector<std::string>& lines, const std::string& text)
 {
@@ -121,7 +161,8 @@ int LineOf(const std::vector<std::string>& lines, const std::string& text)
 }
 } // namespace
 
-// The player's own way in: the options panel and back to the start panel, then play, which
+// The player's own way in: the options panel and back to the start panel, the game info with its
+// how-to-play page opened (centred, its words shown) and closed by taps, then play, which
 // photographs the start panel and draws the photograph, sliding down and fading, over the loading
 // scene (its spinner) and on into the story.
 TEST_F(StartScreenRun, OptionsAndBackThenPlayFadesTheStartPanelOverTheLoadingSceneIntoTheStory)
@@ -132,6 +173,10 @@ TEST_F(StartScreenRun, OptionsAndBackThenPlayFadesTheStartPanelOverTheLoadingSce
                                "2 tap UI Root/Options(Clone)/Back Button\n" +
                                "wait object " + kStartPanel + "/Game Info Button within 100\n" +
                                "2 tap " + kStartPanel + "/Game Info Button\n" +
+                               "wait object UI Root/GameInfo(Clone)/How To Play Button within 100\n" +
+                               "2 tap UI Root/GameInfo(Clone)/How To Play Button\n" +
+                               "wait object UI Root/HowToPlay(Clone)/Close Button within 100\n" +
+                               "4 tap UI Root/HowToPlay(Clone)/Close Button\n" +
                                "wait object UI Root/GameInfo(Clone)/Back Button within 100\n" +
                                "4 tap UI Root/GameInfo(Clone)/Back Button\n" +
                                "wait object " + kStartPanel + "/Card/Play Game Button within 100\n" +
@@ -143,6 +188,13 @@ TEST_F(StartScreenRun, OptionsAndBackThenPlayFadesTheStartPanelOverTheLoadingSce
     const int story = FrameOfScene(lines, "Intro");
     EXPECT_GT(loading, start);
     EXPECT_GT(story, loading);
+    // The page opened centred with its words, then went at its close button's tap, all before play.
+    const int opened = LineOf(lines, kHowToPlayShown);
+    ASSERT_GE(opened, 0);
+    const int closed = LineOf(lines, "How-to-play page closed");
+    EXPECT_GT(closed, opened);
+    EXPECT_LT(closed, LineOf(lines, "StartCoroutine to play game"));
+    EXPECT_EQ(LineOf(lines, "How-to-play page at "), opened);
     // The options panel came and went (its back button switched in a late update).
     EXPECT_TRUE(AnyLineHolds(lines, "StartCoroutine to play game"));
     // The fifth draw step: alpha 1 - 0.1 (0.1 + 0.2 + 0.3) / 1, 0.1 + 0.2 + 0.3 pixels down.
@@ -234,6 +286,25 @@ TEST_F(StartScreenRun, TheInformationPagesLayTheirLinkButtonOverTheLinkAtTheText
         ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + page.golden, frame.width,
                                  frame.height, frame.rgba);
     }
+}
+
+// The how-to-play page over the game-info panel, centred: its close button's orange where the
+// page puts it, and below the page's foot the game info's own blue button that opened it.
+TEST_F(StartScreenRun, TheHowToPlayPageLiesCentredOverTheGameInfoPanel)
+{
+    const std::string file = s_Application + "/how_to_play.png";
+    const std::vector<std::string> lines = Play("how_to_play", kToHowToPlay + "6 quit\n", file);
+    EXPECT_TRUE(AnyLineHolds(lines, kHowToPlayShown));
+    Frame frame = Read(file);
+    // The page's corner (750 - 600) / 2, (1334 - 780) / 2; its close button 150, 680 into it.
+    const int left = (750 - 600) / 2, top = (1334 - 780) / 2;
+    ExpectPixelNear(FramePixel(frame.rgba, frame.width, left + 150 + 20, top + 680 + 45), kButtonOrange, 16,
+                    "the close button");
+    // The game info's button, 1075 to 1165 down the screen from 165 across, shows below the page.
+    ExpectPixelNear(FramePixel(frame.rgba, frame.width, 165 + 20, top + 780 + 40), kButtonBlue, 12,
+                    "the how-to-play button");
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/start_how_to_play.png", frame.width,
+                             frame.height, frame.rgba);
 }
 
 // A player with 20 wins and no answer yet: the rate popup over the start panel 3 s after the
