@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -31,6 +32,27 @@ template <class Ready> bool SpinUntil(Ready&& ready, std::chrono::nanoseconds li
                 return true;
             PauseProcessor();
         }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return ready();
+    }
+}
+
+// As SpinUntil, but the thread offers its processor to any other runnable thread between rounds:
+// a spinner then costs nothing but its own time slice when the machine has more runnable threads
+// than processors, where a plain spin would keep the very thread it waits for off a processor.
+template <class Ready> bool SpinYieldingUntil(Ready&& ready, std::chrono::nanoseconds limit)
+{
+    constexpr int kPausesBetweenYields = 32;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;)
+    {
+        for (int i = 0; i < kPausesBetweenYields; ++i)
+        {
+            if (ready())
+                return true;
+            PauseProcessor();
+        }
+        std::this_thread::yield();
         if (std::chrono::steady_clock::now() >= deadline)
             return ready();
     }
