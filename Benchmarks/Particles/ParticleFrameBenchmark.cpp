@@ -9,6 +9,7 @@
 // gives the speed-up that this split allows 8 threads over 2 with the preparation and simulation
 // shared by the jobs and the completion left to the main thread ("8 over 2 at most"): on a machine
 // whose workers are slow to wake, or busy with other programs, the measured ratio falls short.
+#include "Benchmarks/Support/BenchWorkerCounts.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
@@ -25,7 +26,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <map>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -98,15 +98,8 @@ struct EffectsFixture
     // Its time in the completion: the wait for the jobs and the main thread's share of them, then
     // the systems' completion.
     std::chrono::steady_clock::duration completeTime{};
-    // One scheduler per worker count, made when first asked for.
-    JobScheduler& Workers(int32_t count)
-    {
-        std::unique_ptr<JobScheduler>& scheduler = schedulers[count];
-        if (!scheduler)
-            scheduler = std::make_unique<JobScheduler>(count, kJobSchedulerGroupCount, -1);
-        return *scheduler;
-    }
-    std::map<int32_t, std::unique_ptr<JobScheduler>> schedulers;
+    BenchSchedulers schedulers;
+    JobScheduler& Workers(int32_t count) { return schedulers.Workers(count); }
 };
 
 EffectsFixture& Effects()
@@ -151,12 +144,7 @@ void BM_FrameOnWorkers(benchmark::State& state)
     RunFrames(state, Effects().Workers(static_cast<int32_t>(state.range(0))));
 }
 BENCHMARK(BM_FrameOnWorkers)
-    ->ArgName("workers")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(7)
-    ->Arg(14)
+    ->Apply(BenchWorkerCounts)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->ComputeStatistics("min", &Fastest);

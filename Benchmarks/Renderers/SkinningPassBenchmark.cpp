@@ -3,6 +3,7 @@
 // one thread. The pass on one worker is to stay within 1.2x of the kernel; on 1, 2, 4, 7 and 14
 // workers side by side in one run it is never to be slower on more workers. "allocations/record" counts the allocations of
 // the "Skinning" label per skinned renderer: 1 (the record's matrices and weights).
+#include "Benchmarks/Support/BenchWorkerCounts.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
 #include "Runtime/Foundation/Math/SkinningKernels.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
@@ -17,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -42,15 +42,8 @@ struct SkinningScene
     std::vector<Object*> objects;
     std::vector<SkinnedMeshRenderer*> renderers;
     std::vector<Transform*> bones;
-    // One scheduler per worker count, made when first asked for.
-    std::map<int32_t, std::unique_ptr<JobScheduler>> schedulers;
-    JobScheduler& Workers(int32_t count)
-    {
-        std::unique_ptr<JobScheduler>& scheduler = schedulers[count];
-        if (!scheduler)
-            scheduler = std::make_unique<JobScheduler>(count, kJobSchedulerGroupCount, -1);
-        return *scheduler;
-    }
+    BenchSchedulers schedulers;
+    JobScheduler& Workers(int32_t count) { return schedulers.Workers(count); }
 
     SkinningScene()
     {
@@ -144,12 +137,7 @@ void BM_SkinningPassOnWorkers(benchmark::State& state)
     RunPass(state, Scene().Workers(static_cast<int32_t>(state.range(0))));
 }
 BENCHMARK(BM_SkinningPassOnWorkers)
-    ->ArgName("workers")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(7)
-    ->Arg(14)
+    ->Apply(BenchWorkerCounts)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 

@@ -286,7 +286,7 @@ void* JobScheduler::WorkerLoop(void* userData)
             return scheduler->m_Submissions.load(std::memory_order_relaxed) != submissions ||
                    scheduler->m_Quit.load(std::memory_order_relaxed);
         };
-        if (SpinYieldingUntil(somethingChanged, spinLimit))
+        if (SpinUntil(somethingChanged, spinLimit, SpinRounds::Yield))
             continue;
         looking = false;
         scheduler->m_SpinningWorkers.fetch_sub(1);
@@ -395,7 +395,7 @@ void JobScheduler::WaitForGroup(int32_t groupID)
         RunUnclaimedJobs(groupID);
         // The last jobs usually end within microseconds of this thread's own; the signal is
         // taken in every case, so that none is left over for the group's next use.
-        if (!SpinYieldingUntil([&group] { return group.done.TryWaitForSignal(); }, kOwnerSpin))
+        if (!SpinUntil([&group] { return group.done.TryWaitForSignal(); }, kOwnerSpin, SpinRounds::Yield))
             group.done.WaitForSignal();
     }
     group.pending.fetch_sub(1);
