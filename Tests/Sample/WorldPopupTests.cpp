@@ -495,4 +495,69 @@ TEST(WorldPopups, PauseGivesUpTheCountdownAndHomeAndHelpLeaveThroughTheLoadingSc
         EXPECT_FALSE(run.Printed("scene Analysis")) << leave;
     }
 }
+
+// The player's own run from a fresh save whose story has been read: the first tutorial's close
+// button, tapped by its path, goes through its bindings; the tap reaches no tile, and closing the
+// tutorial plays the marked tile 12.
+TEST(WorldPopups, ThePlayersScriptClosesTheFirstTutorialAndItsTilePlays)
+{
+    const std::string script = "wait scene Start within 600\n"
+                               "wait object UI Root/StartPanel(Clone)/Card/Play Game Button within 1500\n"
+                               "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n"
+                               "wait scene World within 2500\n"
+                               "wait object UI Root/TutorialA/Close within 100\n"
+                               "10 tap UI Root/TutorialA/Close\n"
+                               "wait log [World] Tile tapped within 60\n"
+                               "20 quit\n";
+    const std::vector<std::string> lines =
+        RunWorldScript("close-tutorial", script, "currentStoryProgress : 1 : System.Int32\n");
+    int dismissed = -1, tapped = 0, played = -1;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        if (lines[i] == "[Potions] popupDissmissed, n=TutorialA")
+            dismissed = static_cast<int>(i);
+        if (lines[i].compare(0, 20, "[World] Tile tapped:") == 0)
+        {
+            ++tapped;
+            played = static_cast<int>(i);
+        }
+    }
+    EXPECT_GE(dismissed, 0) << "the close button's binding reported no dismissal";
+    EXPECT_GT(played, dismissed);
+    EXPECT_EQ(tapped, 1) << "the closing tap reached a tile as well";
+    EXPECT_TRUE(AnyLineHolds(lines, "[World] Tile tapped: pfbTile12"));
+    EXPECT_FALSE(AnyLineHolds(lines, "should requestTileUpgradeOrPlayReversi")) << "the camera took the tap";
+}
+
+// An open award as the player reads it: the gift of five lives potions over the dimmed world,
+// its Quib and bottle above the words and the OK button below them.
+TEST(WorldPopups, TheGiftAwardOverTheWorld)
+{
+    const std::string frameFile = WorldApplication() + "/../award.png";
+    RunWorld({[](GameManager* game) {
+                  QuietWorld(game);
+                  game->LOCALISATION_ENABLED = true;
+              },
+              [](int frame, WorldManager* world) {
+                  if (frame == 2)
+                      world->openPopUpWithID(Game::GameText("AlertPopUp_5GiftyPotions"));
+                  return frame < 40;
+              }},
+             frameFile);
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
+    ASSERT_EQ(width, 750);
+    ASSERT_EQ(height, 1334);
+    // The frame's night blue in its corner, the OK button's green in its middle (away from the
+    // tick), and the dimmed sky outside the frame darker than the sky itself (107 173 219).
+    const RGBAPixel frameColour = FramePixel(rgba, width, 120, 960);
+    EXPECT_LT(frameColour[0], 80);
+    EXPECT_LT(frameColour[1], 90);
+    const RGBAPixel button = FramePixel(rgba, width, 300, 905);
+    EXPECT_GT(button[1], button[0] + 40) << "the OK button is not green";
+    const RGBAPixel dimmed = FramePixel(rgba, width, 20, 1300);
+    EXPECT_LT(dimmed[2], 200) << "the world behind the popup is not dimmed";
+    ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/world-award.png"), width, height, rgba);
+}
 } // namespace WorldPopupTests

@@ -188,9 +188,8 @@ std::string AwardText()
     popup.Root(0, 0, 750, 1334, "fade", true);
     popup.Panel("Frame", 65, 317, 620, 700, "panel-frame");
     popup.Panel("quibsGift", 65, 350, 620, 170);
-    popup.Sprite("quibsGift/Quib", 150, 20, 128, "tutorial-quib");
-    popup.Sprite("quibsGift/Bottle", 300, 0, 160, "popupPotionGift-bottle2");
-    popup.Sprite("quibsGift/Balloon", 470, 30, 96, "balloon-good");
+    popup.Sprite("quibsGift/Quib", 170, 20, 128, "tutorial-quib");
+    popup.Sprite("quibsGift/Bottle", 320, 0, 160, "popupPotionGift-bottle2");
     popup.Panel("quibsAnalysed", 65, 350, 620, 170, nullptr, false);
     popup.Sprite("quibsAnalysed/Quib", 150, 20, 128, "tutorial-quib");
     popup.Sprite("quibsAnalysed/Drop", 300, 50, 64, "droplet-good");
@@ -221,7 +220,7 @@ std::string TutorialText(bool marked)
         popup.Panel("BackPannel/textb", 30, 24, 480, 260, nullptr, false);
         popup.Label("BackPannel/textb/Title", 0, 0, 480, 60, 38, "");
         popup.Label("BackPannel/textb/Text", 0, 66, 480, 190, 32, "");
-        popup.Sprite("BackPannel/arrowBottel", 240, 250, 64, "target-arrow");
+        popup.Sprite("BackPannel/arrowBottel", 240, 250, 64, "arrow-down");
         popup.Sprite("BackPannel/arrowPlus", 560, 10, 64, "target-arrow", false);
         popup.Panel("quibsa panel", 560, 40, 160, 160);
         popup.Sprite("quibsa panel/Quib", 16, 16, 128, "tutorial-quib");
@@ -233,7 +232,7 @@ std::string TutorialText(bool marked)
         popup.Panel("quibsa panel", 560, 40, 160, 160);
         popup.Sprite("quibsa panel/Quib", 16, 16, 128, "tutorial-quib");
     }
-    popup.Button("Close", 540, 200, "button-grey", "icon-close", kCloseReports);
+    popup.Button("Close", 510, 190, "button-grey", "icon-close", kCloseReports);
     popup.Tween("SlideOut", "dfTweenVector3", "\"-375 547 0\"", "\"-1125 547 0\"", 0.35f, 0.0f, false, {"popUpEnded"});
     return popup.Text();
 }
