@@ -529,6 +529,38 @@ TEST(WorldPopups, ThePlayersScriptClosesTheFirstTutorialAndItsTilePlays)
     EXPECT_FALSE(AnyLineHolds(lines, "should requestTileUpgradeOrPlayReversi")) << "the camera took the tap";
 }
 
+// The player's own run answers the reset's two questions by tapping their buttons: a save that
+// asks for the reset question at the world's start, yes, yes, and the world starts again behind
+// the blackout, which frees the world when it has cleared.
+TEST(WorldPopups, ThePlayersScriptAnswersTheResetQuestionsYesTwice)
+{
+    const std::string script = "wait scene Start within 600\n"
+                               "wait object UI Root/StartPanel(Clone)/Card/Play Game Button within 1500\n"
+                               "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n"
+                               "wait scene World within 2500\n"
+                               "wait object UI Root/ResetPopUp/YES within 100\n"
+                               "10 tap UI Root/ResetPopUp/YES\n"
+                               "wait object UI Root/ResetPopUpSure/YES within 20\n"
+                               "10 tap UI Root/ResetPopUpSure/YES\n"
+                               "wait log [Potions] popupDissmissed, n=BlackOut within 100\n"
+                               "10 quit\n";
+    const std::string save = "currentStoryProgress : 1 : System.Int32 ; worldTutorialStage : 1 : System.Int32 ; "
+                             "TutorialactiveTileStage : 5 : System.Int32 ; "
+                             "triggerWorldPopupWithThisID : ResetPopUp : System.String\n";
+    const std::vector<std::string> lines = RunWorldScript("reset-by-taps", script, save);
+    const char* const kInOrder[] = {"ResetPopUppopupEnded With optionsTrue", "ResetPopUpSurepopupEnded With optionsTrue",
+                                    "[World] The world starts again from bare land",
+                                    "[Potions] popupDissmissed, n=BlackOut"};
+    size_t from = 0;
+    for (const char* wanted : kInOrder)
+    {
+        while (from < lines.size() && lines[from] != wanted)
+            ++from;
+        EXPECT_LT(from, lines.size()) << wanted << " (in this order)";
+    }
+    EXPECT_FALSE(AnyLineHolds(lines, "[World] Tile tapped")) << "an answering tap reached a tile";
+}
+
 // An open award as the player reads it: the gift of five lives potions over the dimmed world,
 // its Quib and bottle above the words and the OK button below them.
 TEST(WorldPopups, TheGiftAwardOverTheWorld)

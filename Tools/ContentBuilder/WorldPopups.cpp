@@ -221,11 +221,11 @@ std::string TutorialText(bool marked)
         popup.Label("BackPannel/textb/Title", 0, 0, 480, 60, 38, "");
         popup.Label("BackPannel/textb/Text", 0, 66, 480, 190, 32, "");
         popup.Sprite("BackPannel/arrowBottel", 240, 250, 64, "arrow-down");
-        popup.Sprite("BackPannel/arrowPlus", 560, 10, 64, "target-arrow", false);
+        popup.Sprite("BackPannel/arrowPlus", 500, 14, 64, "target-arrow", false);
         popup.Panel("quibsa panel", 560, 40, 160, 160);
         popup.Sprite("quibsa panel/Quib", 16, 16, 128, "tutorial-quib");
         popup.Panel("quibsb panel", 560, 40, 160, 160, nullptr, false);
-        popup.Sprite("quibsb panel/Bottle", 0, 0, 160, "popupPotionEmpty-bottle2");
+        popup.Sprite("quibsb panel/Bottle", 24, 16, 128, "popupPotionEmpty-bottle2");
     }
     else
     {
