@@ -296,6 +296,23 @@ TEST(WorldPopups, EndingTheThreeInARowAlertOpensTheUpgradeAlertASecondLater)
     EXPECT_EQ(run.Value("at 1.3 s"), "hidden shown true");
 }
 
+// The out-of-potions tutorial goes by itself: six seconds after it opened it slides out to the
+// left and then ends.
+TEST(WorldPopups, TheOutOfPotionsTutorialSlidesOutAfterSixSeconds)
+{
+    const RunResult run = RunWorld({QuietWorld, [](int frame, WorldManager* world) {
+        if (frame == 2)
+            world->openPopUpWithID(Game::GameText("noPotionsLeftPopUp"));
+        if (frame == 2 + 118)
+            Print("at 5.9 s " + Describe("noPotionsLeftPopUp"));
+        if (frame == 2 + 134)
+            Print("at 6.7 s " + Describe("noPotionsLeftPopUp") + " " + Describe("UI Root/noPotionsLeftPopUp"));
+        return frame < 2 + 134;
+    }});
+    EXPECT_EQ(run.Value("at 5.9 s"), "shown");
+    EXPECT_EQ(run.Value("at 6.7 s"), "missing missing");
+}
+
 // Closing a popup frees the world and swallows the tap that closed it; the answers that do more
 // (the gift of five lives potions opened by the game state's daily check, the black balloon's
 // price, the matched analysis's explanation, the first tutorial's tile) do it.
