@@ -293,10 +293,13 @@ bool AddWorldPopups(ContentSources& sources, std::string& error)
     if (!hasWorld)
         return true;
     SceneText resources;
-    if (!ReadSceneText(WorldPopupResourceText(), "generated world popups", resources, error))
+    if (!ReadSceneText(WorldPopupResourceText(), kWorldPopupSource, resources, error))
         return false;
     for (ScenePrefab& prefab : resources.prefabs)
+    {
+        prefab.source = kWorldPopupSource;
         sources.resources.prefabs.push_back(std::move(prefab));
+    }
     return true;
 }
 } // namespace Content

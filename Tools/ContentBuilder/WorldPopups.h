@@ -10,6 +10,9 @@ namespace Content
 {
 struct ContentSources;
 
+// What the builder's problems with a generated popup name as their file.
+constexpr const char* kWorldPopupSource = "generated world popups";
+
 // The resources' text of every world popup prefab.
 std::string WorldPopupResourceText();
 
