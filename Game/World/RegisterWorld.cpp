@@ -11,6 +11,7 @@
 #include "Game/World/UIWorldBlocker.h"
 #include "Game/World/WorldManager.h"
 #include "Game/World/WorldPopUpManager.h"
+#include "Game/World/DailyLoginPopUpManager.h"
 #include "Game/World/popupWordsManager.h"
 #include "Kits/Lintra/LintraKeepLinked.h"
 
@@ -20,8 +21,9 @@ void RegisterWorld()
 {
     lintra::KeepLinked(&WorldManager::InitialiseTiles, &Tile::getRealCenter, &CameraManager::PanForTile,
                        &CameraDrag::ctor, &PinchZoom::ctor, &AspectRatio::BoxFor, &UIWorldBlocker::ctor,
-                       &WorldPopUpManager::openPopUpWithID, &ComboAnimationManager::isUpgraded,
+                       &WorldPopUpManager::openPopUp_ReversiPotion, &ComboAnimationManager::isUpgraded,
                        &PotionAnimator::setUpPotionAnimations);
-    lintra::KeepLinked(&RankManager::Start, &popupWordsManager::Start);
+    lintra::KeepLinked(&RankManager::Start, &popupWordsManager::Start, &DailyLoginPopUpManager::Start,
+                       &WorldManager::resetWorld);
 }
 } // namespace Game

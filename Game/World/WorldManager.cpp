@@ -490,7 +490,10 @@ void WorldManager::openPopUpWithID(lintra::String* popupID)
         ReportMissing(kMissingPopupManager, "The world's popup manager (popupmanGO's WorldPopUpManager) is missing");
         return;
     }
-    popMan->openPopUpWithID(popupID);
+    GameLog("[World] popup " + GameUtf8(popupID));
+    const bool blocks = popMan->openPopUp(popupID);
+    if (camMan != nullptr)
+        camMan->blockTouches = blocks;
 }
 
 // The road from a finished game back to its tile comes with the tile taps; until then every

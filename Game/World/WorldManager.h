@@ -117,6 +117,20 @@ struct WorldManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, triggerWorldPopupWithThisIDFromStart)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, KestoEngine::Vector2, setRoot, KestoEngine::GameObject* go)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, openPopUpWithID, lintra::String* popupID)
+    // The menus and the answers to the world's popups (WorldManagerMenus.cpp).
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, closePopUpWithID, lintra::String* popupID)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, popupDissmissed, lintra::String* n)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, popupDissmissedOptions, lintra::String* n, bool b)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, popUpCustomTrigger, lintra::String* name)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, popUpEnded)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, BlockTouches, bool b)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, hideNormalUIelements, bool b)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, PauseInterupt)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, UNPauseInterupt)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, homeButtonPressed)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, goHome)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, gotoHelp)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, resetWorld)
 
     // Declared for the later world issues, called where the start-up and the frame need them.
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, settleReturnFromReversi)

@@ -3,6 +3,7 @@
 // stops the build with the file, the line and a message naming it, and the previous folder stays
 // as it was with nothing half-written beside it.
 #include "Tests/Support/TemporaryDirectory.h"
+#include "Tools/ContentBuilder/WorldPopups.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,7 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
     const std::string tutorial = (scenes / "Analysis_Tutorial.scene").generic_string();
     const std::string start = (scenes / "Start.scene").generic_string();
     const std::string intro = (scenes / "Intro.scene").generic_string();
+    const std::string world = (scenes / "World.scene").generic_string();
     const std::string help = (scenes / "Help.scene").generic_string();
     const std::string cutScenes = (scenes / "CutScenes.scene").generic_string();
     const std::string resources = (data / "Resources.txt").generic_string();
@@ -128,10 +130,21 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
          [&] {
              // Every use, in the order the linter reads the files.
              std::string lines;
-             for (const std::string& file : {start, intro, analysis, tutorial, reversi, help, cutScenes, resources})
-                 for (int line : LinesOf(file, "set pressedSprite \"button-frame-pressed\""))
+             const std::string use = "set pressedSprite \"button-frame-pressed\"";
+             for (const std::string& file : {start, intro, world, analysis, tutorial, reversi, help, cutScenes, resources})
+                 for (int line : LinesOf(file, use))
                      lines += "kesto-content: lint: " + file + ":" + std::to_string(line) +
                               ": sprite \"button-frame-pressed\" is not in the GUI atlas\n";
+             // The world's popups, which the builder writes after the resources' own prefabs.
+             std::istringstream generated(Content::WorldPopupResourceText());
+             int line = 0;
+             for (std::string text; std::getline(generated, text);)
+             {
+                 ++line;
+                 if (text == use)
+                     lines += std::string("kesto-content: lint: ") + Content::kWorldPopupSource + ":" +
+                              std::to_string(line) + ": sprite \"button-frame-pressed\" is not in the GUI atlas\n";
+             }
              return lines;
          }()},
         {[&] { Replace(data / "Resources.txt", "material \"ReversiSadQuibs/giantQuibMat3\"", "# "); },

@@ -71,6 +71,11 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"StartPanelBridge", "openURL_privacy"},       {"StartPanelBridge", "openURL_termsandconditions"},
         {"dfLinkOpener", "OnLinkClicked"},
         {"MoreInfoPanelManager", "open"},              {"MoreInfoPanelManager", "close"},
+        // The world's popups and menus.
+        {"PopUpChild", "popUpEnded"},                  {"PopUpChild", "popUpCustomTrigger"},
+        {"PopUpChild", "popUpDissmissedByUserYES"},    {"PopUpChild", "popUpDissmissedByUserNO"},
+        {"WorldManager", "PauseInterupt"},             {"WorldManager", "UNPauseInterupt"},
+        {"WorldManager", "homeButtonPressed"},         {"WorldManager", "gotoHelp"},
     };
     return kBound.count({className, method}) != 0;
 }

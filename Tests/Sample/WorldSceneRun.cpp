@@ -240,7 +240,7 @@ const std::string& DamagedWorldApplication()
     folder = std::make_unique<TemporaryDirectory>();
     application = BuildEditedGame(folder->Path(), [](const std::string& sources) {
         EditSceneText(sources, "World.scene",
-                      {{"script WorldPopUpManager\n", ""}, {"set hud \"UI Root/HUD\"\n", ""},
+                      {{"set popupmanGO \"PopUpManager\"\n", ""}, {"set hud \"UI Root/HUD\"\n", ""},
                        {"script CameraManager\nset worldManager \"World Manager\"\n", ""}});
     });
     setenv(kDamagedFolderVariable, folder->Path().c_str(), 1);

@@ -17,7 +17,7 @@ bool HasObject(const std::vector<SceneObject>& objects, const std::string& path)
 
 // GUI controls (the GUI kit's "df" classes) name their sprites in fields called "spriteName" or
 // "...Sprite"; a game script's "go_...Sprite" is a scene object.
-void LintSpriteFields(const SceneText& source, const std::vector<SceneObject>& objects,
+void LintSpriteFields(const std::string& fileName, const std::vector<SceneObject>& objects,
                       const std::vector<AtlasSprite>& sprites, std::vector<std::string>& problems)
 {
     const auto isSpriteField = [](const std::string& name) {
@@ -30,7 +30,7 @@ void LintSpriteFields(const SceneText& source, const std::vector<SceneObject>& o
                     isSpriteField(field.name) && !field.value.empty() &&
                     std::none_of(sprites.begin(), sprites.end(),
                                  [&](const AtlasSprite& sprite) { return sprite.name == field.value; }))
-                    problems.push_back(source.fileName + ":" + std::to_string(field.line) + ": sprite \"" + field.value +
+                    problems.push_back(fileName + ":" + std::to_string(field.line) + ": sprite \"" + field.value +
                                        "\" is not in the GUI atlas");
 }
 
@@ -48,7 +48,7 @@ const SceneObject* FindBindingTarget(const std::vector<SceneObject>& objects, co
     return prefab != prefabs.end() && !prefab->objects.empty() ? &prefab->objects.front() : nullptr;
 }
 
-void LintBindings(const SceneText& source, const std::vector<SceneObject>& objects,
+void LintBindings(const std::string& fileName, const std::vector<SceneObject>& objects,
                   const std::vector<ScenePrefab>& prefabs, const MethodLookup& hasMethod,
                   std::vector<std::string>& problems)
 {
@@ -57,7 +57,7 @@ void LintBindings(const SceneText& source, const std::vector<SceneObject>& objec
         {
             if (component.kind != SceneComponentKind::Binding)
                 continue;
-            const std::string where = source.fileName + ":" + std::to_string(component.line) + ": binding target ";
+            const std::string where = fileName + ":" + std::to_string(component.line) + ": binding target ";
             const SceneObject* target = FindBindingTarget(objects, prefabs, component.targetObject);
             if (target == nullptr)
                 problems.push_back(where + "object \"" + component.targetObject + "\" is not in the file");
@@ -201,13 +201,14 @@ std::vector<std::string> LintContent(const ContentSources& sources, const Method
                                ": texture of no resource material or sprite \"" + texture.material + "\"");
     for (const SceneText& scene : sources.scenes)
     {
-        LintSpriteFields(scene, scene.objects, sources.art.sprites, problems);
-        LintBindings(scene, scene.objects, sources.resources.prefabs, hasMethod, problems);
+        LintSpriteFields(scene.fileName, scene.objects, sources.art.sprites, problems);
+        LintBindings(scene.fileName, scene.objects, sources.resources.prefabs, hasMethod, problems);
     }
     for (const ScenePrefab& prefab : sources.resources.prefabs)
     {
-        LintSpriteFields(sources.resources, prefab.objects, sources.art.sprites, problems);
-        LintBindings(sources.resources, prefab.objects, sources.resources.prefabs, hasMethod, problems);
+        const std::string& fileName = prefab.source.empty() ? sources.resources.fileName : prefab.source;
+        LintSpriteFields(fileName, prefab.objects, sources.art.sprites, problems);
+        LintBindings(fileName, prefab.objects, sources.resources.prefabs, hasMethod, problems);
     }
     return problems;
 }

@@ -39,7 +39,7 @@ std::vector<SceneObjectNames> RequiredSceneObjects()
         {"Help", {"HelpManager", "UI Root"}},
         // The world's controller and the objects it finds by name (its tiles come from the
         // builder, WorldTiles.cpp).
-        {"World", {"World Manager", "AudioController", "UI Root", "UI Root/HUD", "Main Camera"}},
+        {"World", {"World Manager", "PopUpManager", "AudioController", "UI Root", "UI Root/HUD", "Main Camera"}},
         {"Reversi-NewUI",
          {"GameplayController", "AIController", "LevelController", "ResourceController", "AnimationController",
           "GUIController", "AudioController", "AchievementController", "DirectionalLight", "PopupController", "UI Root",
@@ -70,6 +70,9 @@ std::vector<std::string> RequiredPrefabs()
     std::vector<std::string> names = Numbered("Quib Spritesheets/Tile17State", 0, 6);
     names.push_back("Reversi/TutorialArrowPrefab");
     names.push_back("World/TutorialMarker");
+    for (const char* name : {"Alert", "AlertMatchThree", "Award", "TutorialMarked", "TutorialNotice", "Reset", "ResetSure",
+                             "BlackOut", "RestartAward"})
+        names.push_back(std::string("World/Popups/") + name);
     for (const char* name : {"Achievements/AchievementTypePopup", "Achievements/AchievementTypePopupForAnal",
                              "Achievements/AchievementsManager", "Achievements/Achievements Popup",
                              "Social/FBManager", "Social/AskUserToShareApp", "Social/FaceBookBirdAward", "Help/HelpCard",
@@ -101,6 +104,24 @@ std::vector<PrefabChild> RequiredPrefabChildren()
         children.push_back({"Social/AskUserToShareApp", child});
     for (const char* child : {"FBB_Title", "FBB_Text"})
         children.push_back({"Social/FaceBookBirdAward", child});
+    // The world popups' parts the world's popup catalogue sets by the popup's name.
+    for (const char* prefab : {"World/Popups/Alert", "World/Popups/AlertMatchThree"})
+        for (const char* child : {"Title_Text", "Body_Text"})
+            children.push_back({prefab, child});
+    for (const char* child : {"PanelHolder3inarow", "PanelHolderupgrade"})
+        children.push_back({"World/Popups/AlertMatchThree", child});
+    for (const char* child : {"quibsGift", "quibsAnalysed", "TextGift/Label_Title", "TextGift/Label_Body",
+                              "TextAnalysed/Label_Title", "TextAnalysed/Label_Body"})
+        children.push_back({"World/Popups/Award", child});
+    for (const char* child : {"BackPannel/texta/Title", "BackPannel/texta/Text", "BackPannel/textb/Title",
+                              "BackPannel/textb/Text", "BackPannel/arrowBottel", "BackPannel/arrowPlus", "quibsa panel",
+                              "quibsb panel", "SlideOut"})
+        children.push_back({"World/Popups/TutorialMarked", child});
+    for (const char* child : {"BackPannel/texta/Title", "BackPannel/texta/Text"})
+        children.push_back({"World/Popups/TutorialNotice", child});
+    for (const char* prefab : {"World/Popups/Reset", "World/Popups/ResetSure"})
+        for (const char* child : {"Label_Title", "Label_Body"})
+            children.push_back({prefab, child});
     // The help card's parts its pager fills by path.
     for (const char* child : {"GraphicHolder/Hexagon/Page", "GraphicHolder/Hexagon/Text", "GraphicHolder/Main",
                               "TextHolder/Text", "TextHolder/Title"})
@@ -147,6 +168,12 @@ std::vector<std::string> RequiredTokens()
                                       "ACHIEVEMENTforty", "ANALYSISthirtyone", "STARTone", "STARTtwo", "RATEone", "RATEtwo"};
     for (const std::string& name : Numbered("ACHIEVEMENT", 1, 38))
         names.push_back(name);
+    // The world popups' texts in the player's language.
+    for (const char* name : {"WORLDfifteen", "WORLDsixteen", "WORLDseventeen", "WORLDtwentythree", "WORLDtwentyfour",
+                             "WORLDtwentyfive", "WORLDtwentysix", "WORLDtwentyseven", "WORLDtwentyeight",
+                             "WORLDtwentynine", "WORLDthirty", "WORLDthirtyone", "WORLDthirtytwo", "WORLDthirtythree",
+                             "WORLDthirtyfour", "WORLDthirtyfive", "WORLDfiftyeight", "WORLDfiftynine"})
+        names.push_back(name);
     for (const char* name : {"FACEBOOKone", "FACEBOOKtwo", "FACEBOOKfive", "FACEBOOKsix", "FACEBOOKfourteen",
                              "FACEBOOKfifteen", "FACEBOOKsixteen", "FACEBOOKten", "FACEBOOKeleven", "FACEBOOKtwelve",
                              "REVERSIfifty", "OPTIONSten", "OPTIONSthirteen", "INFOthirtyfive", "INFOthirtysix"})
@@ -170,7 +197,7 @@ std::vector<std::string> RequiredTokens()
           "ANALYSISthirtyfour", "ANALYSISTUTtwentynine", "ANALYSISokay", "ANALYSISworld", "ANALYSIStaptocontinue",
           "ANALYSIStryagain", "ANALYSISTUTone", "ANALYSISTUTtwo", "ANALYSISTUTthree", "ANALYSISTUTfour", "ANALYSISTUTloading",
           "ANALYSISTUTnext", "INFOtwentyfour", "INFOtwentyfive", "INFOtwentysix", "INFOtwentyseven",
-          "INFOtwentyeight", "INFOtwentynine", "INFOthirtyseven", "WORLDtwentysix"})
+          "INFOtwentyeight", "INFOtwentynine", "INFOthirtyseven", "ANALYSISplayreversi"})
         names.push_back(name);
     return names;
 }

@@ -140,6 +140,9 @@ struct ScenePrefab
     std::string path;
     std::vector<SceneObject> objects;
     int32_t line = 0;
+    // The text the prefab was read from when it is not its resources' file (a generated one), so
+    // that a problem names where its line is.
+    std::string source;
 };
 
 struct SceneText
