@@ -10,6 +10,7 @@
 #include "Game/Shell/RunTimeProfiler.h"
 #include "Kits/GuiKit/dfTextbox.h"
 #include "Kits/Host/HostDevice.h"
+#include "Runtime/Player/TimeManager.h"
 #include "ScriptingAPI/Application/SystemInfo.h"
 #include "Tests/GameShell/GameShellFixture.h"
 
@@ -103,6 +104,7 @@ TEST_F(DeveloperAidsTest, TheFrameRateLabelShowsTheMeanOfEachHalfSecondInItsBand
     const Case cases[] = {{20, "[color yellow]FPS: 20.00[color]"},
                           {8, "[color red]FPS: 8.00[color]"},
                           {32, "[color green]FPS: 32.00[color]"}};
+    // The engine's clock set straight to each frame's time, so every frame lasts exactly its step.
     double now = 0.0;
     SetEngineTime(now);
     for (const Case& entry : cases)
@@ -115,13 +117,13 @@ TEST_F(DeveloperAidsTest, TheFrameRateLabelShowsTheMeanOfEachHalfSecondInItsBand
         // Not before half a second has passed.
         for (int frame = 0; frame < entry.framesPerSecond / 2 - 1; ++frame)
         {
-            SetEngineTime(now += step);
+            GetTimeManagerIfExists()->SetTime(now += step);
             rate->UpdateFramesPerSecondDisplay();
         }
         EXPECT_EQ(Utf8(label->get_Text()), "") << entry.framesPerSecond;
         for (int frame = 0; frame < entry.framesPerSecond; ++frame)
         {
-            SetEngineTime(now += step);
+            GetTimeManagerIfExists()->SetTime(now += step);
             rate->UpdateFramesPerSecondDisplay();
         }
         EXPECT_EQ(Utf8(label->get_Text()), entry.text);
