@@ -38,6 +38,7 @@ float g_LinkY = NAN;
 std::string g_Page;
 std::string g_MusicSwitch;
 int g_MusicSetting = -1;
+std::string g_Quality;
 
 template <class T>
 T* Named(const char* name)
@@ -79,6 +80,11 @@ void Observe(PlayerLoopStep step)
     if (page != g_Page)
         ConsolePrintf("%s\n", page.empty() ? "How-to-play page closed" : page.c_str());
     g_Page = page;
+    if (Game::GameManager::instance != nullptr && Game::GameUtf8(Game::GameManager::instance->Quality) != g_Quality)
+    {
+        g_Quality = Game::GameUtf8(Game::GameManager::instance->Quality);
+        ConsolePrintf("Quality %s at frame %d\n", g_Quality.c_str(), g_Frame);
+    }
     // The music setting as it changes, and which of the options panel's music switches shows.
     if (Game::GameManager::instance != nullptr && int(Game::GameManager::instance->musicOn) != g_MusicSetting)
     {
@@ -394,5 +400,22 @@ TEST_F(StartScreenRun, MusicTurnedOffInTheOptionsIsMutedInTheMixAndSaved)
     const std::string saved = SavedPrefs(m_Console);
     EXPECT_NE(saved.find("musicOn : False : System.Boolean"), std::string::npos) << saved;
     EXPECT_NE(saved.find("soundOn : False : System.Boolean"), std::string::npos);
+}
+
+// The device's graphics memory picks the quality tier the game state takes at start (the start
+// scene has the classification client it needs), read at the second frame's start.
+TEST_F(StartScreenRun, TheGameStateTakesTheQualityTierOfTheDevicesGraphicsMemory)
+{
+    struct Case
+    {
+        const char* megabytes;
+        const char* tier;
+    };
+    for (const Case& entry : {Case{"64", "Low"}, Case{"129", "Medium"}, Case{"257", "High"}, Case{"1024", "Very High"}})
+    {
+        const std::vector<std::string> lines =
+            Play(std::string("quality-") + entry.megabytes, "3 quit\n", {}, {}, {"-graphicsmemory", entry.megabytes});
+        EXPECT_TRUE(AnyLineHolds(lines, std::string("Quality ") + entry.tier + " at frame 2")) << entry.megabytes;
+    }
 }
 } // namespace StartScreenRunTests
