@@ -65,7 +65,9 @@ protected:
         }
         s_Folder = new TemporaryDirectory();
         s_Application = BuildEditedGame(s_Folder->Path(), [](const std::string& sources) {
-            EditSceneText(sources, "Start.scene", {{"object \"UI Root/Developer Aids\"\ninactive\n", "object \"UI Root/Developer Aids\"\n"}});
+            EditSceneText(sources, "Start.scene",
+                          {{"object \"UI Root/Developer Aids\"\ninactive\n", "object \"UI Root/Developer Aids\"\n"},
+                           {"object TexturePerformanceSwaper\ninactive\n", "object TexturePerformanceSwaper\n"}});
         });
         setenv(kFolderVariable, s_Application.c_str(), 1);
     }
@@ -79,13 +81,14 @@ protected:
 
     static constexpr const char* kFolderVariable = "KESTO_DEVELOPER_AIDS_RUN_FOLDER";
 
-    std::vector<std::string> Play(const std::string& script, const std::string& frameFile, const std::string& savedPrefs)
+    std::vector<std::string> Play(const std::string& script, const std::string& frameFile, const std::string& savedPrefs,
+                                  const char* graphicsMemory = "64")
     {
-        const std::string scriptFile = s_Application + "/aids.txt";
-        m_Console = s_Application + "/aids.console.txt";
+        const std::string scriptFile = s_Application + "/aids" + graphicsMemory + ".txt";
+        m_Console = s_Application + "/aids" + graphicsMemory + ".console.txt";
         std::ofstream(scriptFile) << script;
         const std::vector<std::string> arguments = {"-app", s_Application, "-headless", "-frames", "600", "-frametime",
-                                                    "0.05", "-input", scriptFile, "-png", frameFile};
+                                                    "0.05", "-input", scriptFile, "-png", frameFile, "-graphicsmemory", graphicsMemory};
         EXPECT_EXIT(RunPlayerInThisProcess(arguments, m_Console, InProcessPlayerRun{&Observe, true, nullptr, nullptr, savedPrefs}),
                     ::testing::ExitedWithCode(0), "");
         const std::vector<std::string> lines = ConsoleLines(m_Console);
@@ -135,5 +138,35 @@ TEST_F(DeveloperAidsRun, ThePanelShowsTheSavedGridTheButtonsAnswerAndApplySaves)
     ExpectPixelNear(FramePixel(rgba, width, 210 + 145 + 30, 10 + 515 + 50), RGBAPixel{0xf0, 0x8a, 0x3c, 255}, 16,
                     "the apply button");
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/start_developer_aids.png", width, height, rgba);
+}
+
+// The atlas swap of the start scene: a "Low" device keeps the atlas at its own size (the frame
+// with the developer aids above, drawn from it), a "Very High" one gets the variant drawn at
+// twice the size, whose edges the screen samples down.
+TEST_F(DeveloperAidsRun, TheStartPanelDrawsFromTheAtlasVariantOfTheDevicesTier)
+{
+    ASSERT_FALSE(s_Application.empty());
+    const std::string script = "wait object UI Root/StartPanel(Clone)/Options Button within 1500\n20 quit\n";
+    struct Case
+    {
+        const char* megabytes;
+        const char* golden;
+    };
+    std::vector<uint8_t> frames[2];
+    int index = 0;
+    for (const Case& entry : {Case{"64", "start_atlas_low.png"}, Case{"1024", "start_atlas_high.png"}})
+    {
+        const std::string file = s_Application + "/atlas" + entry.megabytes + ".png";
+        Play(script, file, {}, entry.megabytes);
+        int width = 0, height = 0;
+        ASSERT_TRUE(ReadFramePNG(file, frames[index], width, height));
+        // The options button's blue face either way.
+        ExpectPixelNear(FramePixel(frames[index], width, 60 + 200, 1200 + 30), RGBAPixel{0x3d, 0x5f, 0x80, 255}, 12,
+                        "the options button");
+        ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + entry.golden, width, height,
+                                 frames[index]);
+        ++index;
+    }
+    EXPECT_NE(frames[0], frames[1]) << "the two variants draw alike";
 }
 } // namespace DeveloperAidsRunTests
