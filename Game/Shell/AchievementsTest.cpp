@@ -31,32 +31,37 @@ lintra::String* WithError(const char* event, lintra::String* error)
 {
     return GameText(std::string(event) + " " + GameUtf8(error));
 }
+
+// Adds or removes the component's handlers of the manager's six static events.
+void Subscribe(Self* self, bool add)
+{
+    using Manager = AchievementsManager;
+    const auto change = [add](auto* handler, auto adder, auto remover) { (add ? adder : remover)(handler); };
+    change(System::NewDelegate<Kits::ServiceAction, &Self::OnLoginSuccessEvent>(self), &Manager::add_LoginSuccessEvent,
+           &Manager::remove_LoginSuccessEvent);
+    change(System::NewDelegate<Kits::ServiceTextHandler, &Self::OnLoginFailEvent>(self), &Manager::add_LoginFailEvent,
+           &Manager::remove_LoginFailEvent);
+    change(System::NewDelegate<Kits::ServiceAction, &Self::OnLogoutSuccessEvent>(self), &Manager::add_LogoutSuccessEvent,
+           &Manager::remove_LogoutSuccessEvent);
+    change(System::NewDelegate<Kits::ServiceTextHandler, &Self::OnLogoutFailEvent>(self), &Manager::add_LogoutFailEvent,
+           &Manager::remove_LogoutFailEvent);
+    change(System::NewDelegate<Kits::ServiceAction, &Self::OnAddAchievementSuccessEvent>(self),
+           &Manager::add_AddAchievementSuccessEvent, &Manager::remove_AddAchievementSuccessEvent);
+    change(System::NewDelegate<Kits::ServiceTextHandler, &Self::OnAddAchievementFailEvent>(self),
+           &Manager::add_AddAchievementFailEvent, &Manager::remove_AddAchievementFailEvent);
+}
 } // namespace
 
 void AchievementsTest::Start()
 {
-    AchievementsManager::add_LoginSuccessEvent(System::NewDelegate<Kits::ServiceAction, &Self::OnLoginSuccessEvent>(this));
-    AchievementsManager::add_LoginFailEvent(System::NewDelegate<Kits::ServiceTextHandler, &Self::OnLoginFailEvent>(this));
-    AchievementsManager::add_LogoutSuccessEvent(System::NewDelegate<Kits::ServiceAction, &Self::OnLogoutSuccessEvent>(this));
-    AchievementsManager::add_LogoutFailEvent(System::NewDelegate<Kits::ServiceTextHandler, &Self::OnLogoutFailEvent>(this));
-    AchievementsManager::add_AddAchievementSuccessEvent(
-        System::NewDelegate<Kits::ServiceAction, &Self::OnAddAchievementSuccessEvent>(this));
-    AchievementsManager::add_AddAchievementFailEvent(
-        System::NewDelegate<Kits::ServiceTextHandler, &Self::OnAddAchievementFailEvent>(this));
+    Subscribe(this, true);
     m_LastMessage = GameText("Null");
 }
 
 // The events are static: a handler left behind would keep a destroyed component answering.
 void AchievementsTest::OnDestroy()
 {
-    AchievementsManager::remove_LoginSuccessEvent(System::NewDelegate<Kits::ServiceAction, &Self::OnLoginSuccessEvent>(this));
-    AchievementsManager::remove_LoginFailEvent(System::NewDelegate<Kits::ServiceTextHandler, &Self::OnLoginFailEvent>(this));
-    AchievementsManager::remove_LogoutSuccessEvent(System::NewDelegate<Kits::ServiceAction, &Self::OnLogoutSuccessEvent>(this));
-    AchievementsManager::remove_LogoutFailEvent(System::NewDelegate<Kits::ServiceTextHandler, &Self::OnLogoutFailEvent>(this));
-    AchievementsManager::remove_AddAchievementSuccessEvent(
-        System::NewDelegate<Kits::ServiceAction, &Self::OnAddAchievementSuccessEvent>(this));
-    AchievementsManager::remove_AddAchievementFailEvent(
-        System::NewDelegate<Kits::ServiceTextHandler, &Self::OnAddAchievementFailEvent>(this));
+    Subscribe(this, false);
 }
 
 void AchievementsTest::OnGUI()
