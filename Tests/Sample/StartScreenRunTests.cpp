@@ -418,4 +418,20 @@ TEST_F(StartScreenRun, TheGameStateTakesTheQualityTierOfTheDevicesGraphicsMemory
         EXPECT_TRUE(AnyLineHolds(lines, std::string("Quality ") + entry.tier + " at frame 2")) << entry.megabytes;
     }
 }
+
+// The Reversi scene's options, opened from the pause popup, turn the music off the same way.
+TEST_F(StartScreenRun, TheReversiOptionsOverThePausedGameTurnTheMusicOff)
+{
+    const std::string script = std::string("wait object ") + kStartPanel + "/Play Button within 1500\n" +
+                               "1 tap " + kStartPanel + "/Play Button\n" +
+                               "wait scene Reversi-NewUI within 600\n" +
+                               "wait object UI Root/Pause Button within 200\n" +
+                               "60 tap UI Root/Pause Button\n" +
+                               "70 tap UI Root/Pause Popup/Options\n" +
+                               "80 tap UI Root/Options Panel/Music On Button\n" +
+                               "90 quit\n";
+    const std::vector<std::string> lines = Play("reversi-options", script);
+    EXPECT_TRUE(AnyLineHolds(lines, "Music setting off at frame"));
+    EXPECT_NE(SavedPrefs(m_Console).find("musicOn : False : System.Boolean"), std::string::npos);
+}
 } // namespace StartScreenRunTests
