@@ -71,6 +71,12 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"StartPanelBridge", "openURL_privacy"},       {"StartPanelBridge", "openURL_termsandconditions"},
         {"dfLinkOpener", "OnLinkClicked"},
         {"MoreInfoPanelManager", "open"},              {"MoreInfoPanelManager", "close"},
+        {"dfButton", "Show"},                          {"dfButton", "Hide"},
+        {"Options", "MusicOn"},                        {"Options", "MusicOff"},
+        {"Options", "SoundOn"},                        {"Options", "SoundOff"},
+        {"Options", "NotificationOn"},                 {"Options", "NotificationsOff"},
+        {"Options", "TrackingOn"},                     {"Options", "TrackingOff"},
+        {"DebugPanelManager", "setVars"},
     };
     return kBound.count({className, method}) != 0;
 }
