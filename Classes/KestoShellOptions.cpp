@@ -148,6 +148,7 @@ constexpr ShellOption kShellOptions[] = {
     {"frames", "N", "quit after N display-link frames (otherwise run until told to quit)", "a positive number of frames", &IsPositiveCount},
     {"app", "<folder>", "the application folder, which holds Data (default: the program's folder)"},
     {"screen", "WxH[@scale]", "the device's screen size in pixels and its scale", "WIDTHxHEIGHT or WIDTHxHEIGHT@SCALE", &IsScreen},
+    {"graphicsmemory", "MB", "the device's graphics memory in megabytes (the game's quality tier follows it)", "a positive number of megabytes", &IsPositiveCount},
     {"png", "<file>", "save the last presented frame as a PNG file at the end"},
     {"testcard", nullptr, "draw a fixed test pattern under every frame"},
     {"resolution", "WxH", "render at this size and scale the frame to the screen", "WIDTHxHEIGHT", &IsSizeWithoutScale},
@@ -292,6 +293,15 @@ KestoShellOptions ReadKestoShellOptions()
         }
         else
             Warn(FormatString("-screen needs WIDTHxHEIGHT or WIDTHxHEIGHT@SCALE, not \"%s\"", text.c_str()));
+    }
+    if (HasCommandLineFlag("graphicsmemory"))
+    {
+        const std::string text = GetCommandLineValue("graphicsmemory");
+        HostDeviceDescription device = HostCurrentDevice();
+        if (ParsePositive(text, device.graphicsMemoryMB))
+            SetHostDeviceDescription(device);
+        else
+            Warn(FormatString("-graphicsmemory needs a positive number of megabytes, not \"%s\"", text.c_str()));
     }
     if (HasCommandLineFlag("resolution"))
     {

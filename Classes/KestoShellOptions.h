@@ -66,7 +66,7 @@ struct KestoShellOptions
 };
 
 // Reads "-headless", "-frames N", "-app <folder>" (the application folder),
-// "-screen WxH[@scale]" (the device's screen) and "-input <file>" (scripted input) from the
+// "-screen WxH[@scale]" (the device's screen), "-graphicsmemory MB" (its graphics memory) and "-input <file>" (scripted input) from the
 // parsed command line, applies the folder and the screen, and reports values it cannot use as
 // warnings; an input script that cannot be read or parsed is reported as an error and not used.
 // "-png <file>" names the file the last presented frame is saved in at the end; "-testcard"

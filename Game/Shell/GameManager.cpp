@@ -137,8 +137,7 @@ void GameManager::Start()
     if (CelManager::instance == nullptr)
         return;
     CelManager::instance->set_awsDatasetVersion(awsDatasetVersion);
-    if (RunTimeProfiler::Quality != nullptr)
-        Quality = RunTimeProfiler::Quality;
+    Quality = RunTimeProfiler::NewPlain()->Quality();
 }
 
 void GameManager::OnApplicationPause(bool paused)

@@ -34,6 +34,17 @@
 #include "Game/Shell/PopUpController.h"
 #include "Game/Shell/PopUpManager.h"
 #include "Game/Shell/RegisterGameShell.h"
+#include "Game/Shell/AchievementsTest.h"
+#include "Game/Shell/ButtonAnimation.h"
+#include "Game/Shell/ButtonReskin.h"
+#include "Game/Shell/ClickToScale.h"
+#include "Game/Shell/DebugPanelManager.h"
+#include "Game/Shell/FramesPerSecond.h"
+#include "Game/Shell/LabelDisabledColour.h"
+#include "Game/Shell/Options.h"
+#include "Game/Shell/RichTextDivider.h"
+#include "Game/Shell/SpritePossitioner.h"
+#include "Game/Shell/TexturePerformanceSwaper.h"
 #include "Game/Shell/RunTimeProfiler.h"
 #include "Game/Shell/ScenePlaceholder.h"
 #include "Game/Shell/ShareAppPopupManager.h"
@@ -112,6 +123,19 @@ void LinkGameShellClasses()
                        &AchievementsManager::checkAchievementsOnLogginMainLoop,
                        &AchievementsOpenButton::click,
                        &AchievementsLogInButton::click,
-                       &AchievementsButtonKillOnAmazon::Start);
+                       &AchievementsButtonKillOnAmazon::Start,
+                       &AchievementsTest::OnGUI,
+                       &FacebookTest::OnGUI,
+                       &ButtonAnimation::OnMouseDown,
+                       &ButtonReskin::ApplyAltSkin,
+                       &ClickToScale::OnMouseDown,
+                       &DebugPanelManager::setVars,
+                       &FramesPerSecond::UpdateFramesPerSecondDisplay,
+                       &LabelDisabledColour::Start,
+                       &DynamicPanelScaler::Start,
+                       &Options::refresh,
+                       &RichTextDivider::Start,
+                       &SpritePossitioner::setpos,
+                       &TexturePerformanceSwaper::manualSwitchTexture);
 }
 } // namespace Game

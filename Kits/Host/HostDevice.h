@@ -27,6 +27,9 @@ struct HostDeviceDescription
     std::string vendorIdentifier;
     // The user's preferred languages, most preferred first ("pt-BR", "en").
     std::vector<std::string> preferredLanguages;
+    // The graphics memory in megabytes the device reports in place of the graphics device's
+    // estimate; 0 keeps the estimate. Each quality tier of the game is a figure here.
+    int graphicsMemoryMB = 0;
 };
 
 // The description in force: the one set with SetHostDeviceDescription, else the defaults above

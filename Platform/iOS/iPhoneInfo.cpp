@@ -303,6 +303,11 @@ float GetScreenDPI()
     return g_Cache.dpi;
 }
 
+int32_t GetDescribedGraphicsMemoryMB()
+{
+    return HostCurrentDevice().graphicsMemoryMB;
+}
+
 void QueryTargetResolution(int targetResolution, int& width, int& height)
 {
     const HostDeviceDescription& device = HostCurrentDevice();

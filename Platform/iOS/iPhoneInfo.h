@@ -77,6 +77,9 @@ const char* GetSystemVersion();
 const char* GetDeviceModelIdentifier();
 int32_t GetDeviceGeneration();
 float GetScreenDPI();
+// The device description's graphics memory in megabytes; 0 when it leaves the figure to the
+// graphics device.
+int32_t GetDescribedGraphicsMemoryMB();
 // The resolution for the player setting targetResolution on the main screen (in its
 // portrait pixel size).
 void QueryTargetResolution(int targetResolution, int& width, int& height);

@@ -19,6 +19,8 @@ int32_t SystemInfo_get_systemMemorySize()
 
 int32_t SystemInfo_get_graphicsMemorySize()
 {
+    if (const int32_t described = GetDescribedGraphicsMemoryMB(); described > 0)
+        return described;
     return static_cast<int32_t>(GetGraphicsCaps().videoMemoryMB);
 }
 

@@ -5,6 +5,7 @@
 // Every fault of the stand-in on every request ends that request with its error line and
 // writes nothing outside the data folder, and the next tick goes on.
 #include "Game/Shell/ConfigParams.h"
+#include "Kits/Host/HostDevice.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "ScriptingAPI/Application/KeyCode.h"
 #include "ScriptingAPI/Core/Object.h"
@@ -191,6 +192,17 @@ TEST_F(ClassificationBuffer, TheOverrideIsToggledByShiftCAndSendsEveryRequestToT
 
 TEST_F(ClassificationBuffer, OutsideTheAnalysisSceneTheMediumCapStopsFetchingUntilTheNextScene)
 {
+    // The game state takes the device's tier at start: a "Medium" device's graphics memory.
+    struct MediumDevice
+    {
+        MediumDevice()
+        {
+            HostDeviceDescription device = HostCurrentDevice();
+            device.graphicsMemoryMB = 256;
+            SetHostDeviceDescription(device);
+        }
+        ~MediumDevice() { ResetHostDeviceDescription(); }
+    } medium;
     StartClient();
     game->Quality = Text("Medium");
     ASSERT_TRUE(RunUntilLogged("[Analysis] Maximum number of slides cached this scene (20).", kFillFrames));

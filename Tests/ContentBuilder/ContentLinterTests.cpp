@@ -76,6 +76,12 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"PopUpChild", "popUpDissmissedByUserYES"},    {"PopUpChild", "popUpDissmissedByUserNO"},
         {"WorldManager", "PauseInterupt"},             {"WorldManager", "UNPauseInterupt"},
         {"WorldManager", "homeButtonPressed"},         {"WorldManager", "gotoHelp"},
+        {"dfButton", "Show"},                          {"dfButton", "Hide"},
+        {"Options", "MusicOn"},                        {"Options", "MusicOff"},
+        {"Options", "SoundOn"},                        {"Options", "SoundOff"},
+        {"Options", "NotificationOn"},                 {"Options", "NotificationsOff"},
+        {"Options", "TrackingOn"},                     {"Options", "TrackingOff"},
+        {"DebugPanelManager", "setVars"},
     };
     return kBound.count({className, method}) != 0;
 }

@@ -180,6 +180,16 @@ void GameShellTest::RunServiceFrame()
 
 void GameShellTest::AddTextResource(const std::string& path, const std::string& text)
 {
+    auto* asset = static_cast<TextAsset*>(
+        ClassRegistry::CreateObject(TextAsset::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
+    asset->SetName(path.c_str());
+    asset->SetScriptText(text);
+    AddResource(path, *asset);
+    m_Made.push_back(asset->GetInstanceID());
+}
+
+void GameShellTest::AddResource(const std::string& path, Object& asset)
+{
     auto* resources = static_cast<ResourceManager*>(GetGlobalManagerIfExists(kResourceManagerSlot));
     if (resources == nullptr)
     {
@@ -188,12 +198,7 @@ void GameShellTest::AddTextResource(const std::string& path, const std::string& 
         SetGlobalManager(kResourceManagerSlot, resources);
         m_MadeManagers.push_back(resources);
     }
-    auto* asset = static_cast<TextAsset*>(
-        ClassRegistry::CreateObject(TextAsset::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default));
-    asset->SetName(path.c_str());
-    asset->SetScriptText(text);
-    resources->AddResource(ToLowerASCII(path), PPtr<Object>(asset->GetInstanceID()));
-    m_Made.push_back(asset->GetInstanceID());
+    resources->AddResource(ToLowerASCII(path), PPtr<Object>(asset.GetInstanceID()));
 }
 
 void GameShellTest::SetEngineTime(double seconds)

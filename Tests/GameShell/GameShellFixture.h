@@ -50,6 +50,8 @@ public:
     // A text resource scripts load by the path (Resources.Load), held by the engine's resource
     // manager as the build's resources file holds it.
     void AddTextResource(const std::string& path, const std::string& text);
+    // Any engine object as a resource at that path (the test keeps it).
+    void AddResource(const std::string& path, Object& asset);
     // Puts a line in the test's log, between the lines the code under test logs.
     static void Trace(const std::string& line);
 

@@ -5,6 +5,7 @@
 // player with enough wins. Each screen's frame against its golden picture, with
 // points the test works out itself.
 #include "Game/Shell/GameLog.h"
+#include "Game/Shell/GameManager.h"
 #include "Game/Shell/ScreenShotLoader.h"
 #include "Kits/GuiKit/dfButton.h"
 #include "Kits/GuiKit/dfLabel.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Player/LevelActivation.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "Tests/Sample/BuiltGameRun.h"
+#include "Tests/Sample/MixFile.h"
 #include "Tests/Support/GoldenFrame.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,9 @@ int g_Frame = 0;
 std::string g_Scene;
 float g_LinkY = NAN;
 std::string g_Page;
+std::string g_MusicSwitch;
+int g_MusicSetting = -1;
+std::string g_Quality;
 
 template <class T>
 T* Named(const char* name)
@@ -75,6 +80,24 @@ void Observe(PlayerLoopStep step)
     if (page != g_Page)
         ConsolePrintf("%s\n", page.empty() ? "How-to-play page closed" : page.c_str());
     g_Page = page;
+    if (Game::GameManager::instance != nullptr && Game::GameUtf8(Game::GameManager::instance->Quality) != g_Quality)
+    {
+        g_Quality = Game::GameUtf8(Game::GameManager::instance->Quality);
+        ConsolePrintf("Quality %s at frame %d\n", g_Quality.c_str(), g_Frame);
+    }
+    // The music setting as it changes, and which of the options panel's music switches shows.
+    if (Game::GameManager::instance != nullptr && int(Game::GameManager::instance->musicOn) != g_MusicSetting)
+    {
+        g_MusicSetting = Game::GameManager::instance->musicOn;
+        ConsolePrintf("Music setting %s at frame %d\n", g_MusicSetting != 0 ? "on" : "off", g_Frame);
+    }
+    auto* on = Named<dfButton>("UI Root/Options(Clone)/Music On Button");
+    auto* off = Named<dfButton>("UI Root/Options(Clone)/Music Off Button");
+    const std::string musicSwitch = on == nullptr || off == nullptr ? std::string("none")
+                                    : std::string(on->get_IsVisible() ? "on" : "") + (off->get_IsVisible() ? "off" : "");
+    if (musicSwitch != g_MusicSwitch)
+        ConsolePrintf("Music switch shows %s at frame %d\n", musicSwitch.c_str(), g_Frame);
+    g_MusicSwitch = musicSwitch;
     auto* link = Named<dfButton>("Actual Button for link");
     auto* body = Named<dfRichTextLabel>("Text (Rich Text)");
     if (link != nullptr && body != nullptr && link->get_RelativePosition().y != g_LinkY)
@@ -88,10 +111,12 @@ void Observe(PlayerLoopStep step)
 }
 
 [[noreturn]] void RunScript(const std::string& application, const std::string& script, const std::string& console,
-                            const std::string& frameFile, const std::string& savedPrefs)
+                            const std::string& frameFile, const std::string& savedPrefs,
+                            const std::vector<std::string>& extra)
 {
     std::vector<std::string> arguments = {"-app",      application, "-headless", "-frames", std::to_string(kMostFrames),
                                           "-frametime", "0.05",      "-input",    script};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
     if (!frameFile.empty())
     {
         arguments.push_back("-png");
@@ -104,12 +129,13 @@ class StartScreenRun : public BuiltGameSuite<kFolderVariable>
 {
 protected:
     std::vector<std::string> Play(const std::string& name, const std::string& script,
-                                  const std::string& frameFile = {}, const std::string& savedPrefs = {})
+                                  const std::string& frameFile = {}, const std::string& savedPrefs = {},
+                                  const std::vector<std::string>& extra = {})
     {
         const std::string scriptFile = s_Application + "/" + name + ".txt";
         m_Console = s_Application + "/" + name + ".console.txt";
         std::ofstream(scriptFile) << script;
-        EXPECT_EXIT(RunScript(s_Application, scriptFile, m_Console, frameFile, savedPrefs),
+        EXPECT_EXIT(RunScript(s_Application, scriptFile, m_Console, frameFile, savedPrefs, extra),
                     ::testing::ExitedWithCode(0), "");
         const std::vector<std::string> lines = ConsoleLines(m_Console);
         if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
@@ -323,5 +349,89 @@ TEST_F(StartScreenRun, TwentyWinsBringTheRatePopupOverTheStartPanel)
                     "the later button");
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/start_rate_popup.png", frame.width, frame.height,
                              frame.rgba);
+}
+
+// The player turns the music off on the options panel: the switch turns over at once, the mix
+// is silent from the next frame on (the music muted, never stopped), the save at quit holds the
+// setting and the options opened again show the off switch. The sound effects go off first, so
+// that the button clicks leave the music alone in the mix.
+TEST_F(StartScreenRun, MusicTurnedOffInTheOptionsIsMutedInTheMixAndSaved)
+{
+    const std::string options = "UI Root/Options(Clone)";
+    // Frames count from the last wait; the music has faded in for a second and a half by its tap.
+    const std::string script = std::string("wait object ") + kStartPanel + "/Options Button within 1500\n" +
+                               "1 tap " + kStartPanel + "/Options Button\n" +
+                               "wait object " + options + "/Sound FX On Button within 100\n" +
+                               "2 tap " + options + "/Sound FX On Button\n" +
+                               "30 tap " + options + "/Music On Button\n" +
+                               "40 tap " + options + "/Back Button\n" +
+                               "wait object " + kStartPanel + "/Options Button within 100\n" +
+                               "2 tap " + kStartPanel + "/Options Button\n" +
+                               "wait object " + options + "/Back Button within 100\n" +
+                               "20 quit\n";
+    const std::string mixFile = s_Application + "/options-mix.wav";
+    const std::vector<std::string> lines = Play("options", script, {}, {}, {"-audio-out", mixFile});
+    // When the setting went off, and the switch with it.
+    int offFrame = -1;
+    for (const std::string& line : lines)
+        if (std::sscanf(line.c_str(), "Music setting off at frame %d", &offFrame) == 1)
+            break;
+    ASSERT_GT(offFrame, 0);
+    EXPECT_TRUE(AnyLineHolds(lines, "Music switch shows off at frame " + std::to_string(offFrame)));
+    // Reopened after the back button: the off switch.
+    int lastShown = -1;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind("Music switch shows ", 0) == 0)
+            lastShown = static_cast<int>(i);
+    ASSERT_GE(lastShown, 0);
+    EXPECT_EQ(lines[lastShown].rfind("Music switch shows off at frame ", 0), 0u) << lines[lastShown];
+    EXPECT_EQ(lines[lastShown - 1].rfind("Music switch shows none", 0), 0u) << "the panel was closed between";
+
+    // The mix: the first update only starts the clock, frames counted from 1; 2,400 samples of
+    // 48,000 Hz a frame of 0.05 s. The music fades in at 0.1 a second, so it is heard before the
+    // tap and nothing after it.
+    constexpr int kSamplesPerFrame = 2400;
+    const std::vector<float> mix = ReadWavSamples(mixFile);
+    const int tapMix = offFrame - 2;
+    ASSERT_GT(mix.size(), size_t(2 * (tapMix + 20) * kSamplesPerFrame));
+    EXPECT_GT(MixPeak(mix, tapMix - 10, tapMix, kSamplesPerFrame), 0.005f);
+    EXPECT_EQ(MixPeak(mix, tapMix + 2, static_cast<int>(mix.size() / 2 / kSamplesPerFrame), kSamplesPerFrame), 0.0f);
+
+    const std::string saved = SavedPrefs(m_Console);
+    EXPECT_NE(saved.find("musicOn : False : System.Boolean"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("soundOn : False : System.Boolean"), std::string::npos);
+}
+
+// The device's graphics memory picks the quality tier the game state takes at start (the start
+// scene has the classification client it needs), read at the second frame's start.
+TEST_F(StartScreenRun, TheGameStateTakesTheQualityTierOfTheDevicesGraphicsMemory)
+{
+    struct Case
+    {
+        const char* megabytes;
+        const char* tier;
+    };
+    for (const Case& entry : {Case{"64", "Low"}, Case{"129", "Medium"}, Case{"257", "High"}, Case{"1024", "Very High"}})
+    {
+        const std::vector<std::string> lines =
+            Play(std::string("quality-") + entry.megabytes, "3 quit\n", {}, {}, {"-graphicsmemory", entry.megabytes});
+        EXPECT_TRUE(AnyLineHolds(lines, std::string("Quality ") + entry.tier + " at frame 2")) << entry.megabytes;
+    }
+}
+
+// The Reversi scene's options, opened from the pause popup, turn the music off the same way.
+TEST_F(StartScreenRun, TheReversiOptionsOverThePausedGameTurnTheMusicOff)
+{
+    const std::string script = std::string("wait object ") + kStartPanel + "/Play Button within 1500\n" +
+                               "1 tap " + kStartPanel + "/Play Button\n" +
+                               "wait scene Reversi-NewUI within 600\n" +
+                               "wait object UI Root/Pause Button within 200\n" +
+                               "60 tap UI Root/Pause Button\n" +
+                               "70 tap UI Root/Pause Popup/Options\n" +
+                               "80 tap UI Root/Options Panel/Music On Button\n" +
+                               "90 quit\n";
+    const std::vector<std::string> lines = Play("reversi-options", script);
+    EXPECT_TRUE(AnyLineHolds(lines, "Music setting off at frame"));
+    EXPECT_NE(SavedPrefs(m_Console).find("musicOn : False : System.Boolean"), std::string::npos);
 }
 } // namespace StartScreenRunTests

@@ -31,6 +31,8 @@ bool DrawAtlas(const ArtLists& lists, ArtRasteriser& rasteriser, int32_t scale, 
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sprites[a].height > sprites[b].height; });
 
+    // Everything in pixels scales, so every scale lays the sprites out alike in proportion.
+    const int32_t padding = kPadding * scale;
     image.width = kAtlasSide * scale;
     image.regions.assign(sprites.size(), AtlasRegion{});
     int32_t x = 0, y = 0, rowHeight = 0;
@@ -38,7 +40,7 @@ bool DrawAtlas(const ArtLists& lists, ArtRasteriser& rasteriser, int32_t scale, 
     {
         const AtlasSprite& sprite = sprites[index];
         const int32_t width = sprite.width * scale, height = sprite.height * scale;
-        if (x + width + kPadding > image.width)
+        if (x + width + padding > image.width)
         {
             x = 0;
             y += rowHeight;
@@ -46,8 +48,8 @@ bool DrawAtlas(const ArtLists& lists, ArtRasteriser& rasteriser, int32_t scale, 
         }
         AtlasRegion& region = image.regions[index];
         region.name = sprite.name;
-        region.x = x + kPadding;
-        region.y = y + kPadding;
+        region.x = x + padding;
+        region.y = y + padding;
         region.width = width;
         region.height = height;
         for (int i = 0; i < 4; ++i)
@@ -58,12 +60,13 @@ bool DrawAtlas(const ArtLists& lists, ArtRasteriser& rasteriser, int32_t scale, 
                     std::to_string(image.width) + " x " + std::to_string(image.width) + " GUI atlas";
             return false;
         }
-        x += width + kPadding;
-        rowHeight = std::max(rowHeight, height + kPadding);
+        x += width + padding;
+        rowHeight = std::max(rowHeight, height + padding);
     }
     // The image's height: the used rows rounded up to whole 128-pixel bands (the atlas has no
     // mipmaps, so it needs no power of two, and a power of two would nearly double it).
-    image.height = std::max(128, (y + rowHeight + kPadding + 127) / 128 * 128);
+    const int32_t band = 128 * scale;
+    image.height = std::max(band, (y + rowHeight + padding + band - 1) / band * band);
     std::vector<uint8_t> top(static_cast<size_t>(image.width) * image.height * 4, 0);
     for (size_t index = 0; index < sprites.size(); ++index)
     {

@@ -28,6 +28,10 @@ struct AtlasImage
 
 constexpr const char* kAtlasTexturePath = "GUI/Atlas";
 constexpr const char* kAtlasMaterialPath = "GUI/AtlasMaterial";
+// The atlas material's name, after which its quality variants are named in the resources'
+// variant folder ("AtlasAltTextures/GUI Atlas_High", "_Low").
+constexpr const char* kAtlasMaterialName = "GUI Atlas";
+constexpr const char* kAtlasVariantFolder = "AtlasAltTextures/";
 constexpr int32_t kAtlasSide = 2048;
 
 // False with a message naming the list, its line and the sprite when a source cannot be drawn

@@ -579,6 +579,19 @@ private:
         return true;
     }
 
+    // "AtlasAltTextures/<atlas material's name><suffix>".
+    template <class List>
+    void AddAtlasVariant(List& list, const char* suffix, const AtlasImage& image)
+    {
+        const std::string name = std::string(kAtlasMaterialName) + suffix;
+        Texture2D* texture = Make<Texture2D>();
+        texture->SetName(name.c_str());
+        texture->InitTexture(image.width, image.height, kTexFormatRGBA32, 0, 1, 0);
+        std::memcpy(texture->GetRawImageData(), image.rgba.data(), image.rgba.size());
+        Add(kResourcesFileIndex, *texture);
+        list((kAtlasVariantFolder + name).c_str(), *texture);
+    }
+
     template <class List>
     bool MakeAtlas(List& list, std::string& error)
     {
@@ -600,11 +613,18 @@ private:
         }
         Material* material = Make<Material>();
         material->Reset();
-        material->SetName("GUI Atlas");
+        material->SetName(kAtlasMaterialName);
         material->SetShader(static_cast<Shader*>(shader->second));
         material->SetTexture(FastPropertyName::FromString("_MainTex"), texture);
         Add(kResourcesFileIndex, *material);
         list(kAtlasMaterialPath, *material);
+        // The quality variants the game's texture swap puts in: the same layout drawn at twice
+        // the size for devices with the memory, and at the atlas's own size for the others.
+        AtlasImage high;
+        if (!DrawAtlas(m_Sources.art, m_Art, 2, high, error))
+            return false;
+        AddAtlasVariant(list, "_High", high);
+        AddAtlasVariant(list, "_Low", image);
         m_AtlasRegions = image.regions;
         m_AtlasWidth = image.width;
         m_AtlasHeight = image.height;
