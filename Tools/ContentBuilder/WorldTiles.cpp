@@ -2,6 +2,7 @@
 
 #include "Tools/ContentBuilder/ContentSources.h"
 #include "Tools/ContentBuilder/SceneText.h"
+#include "Tools/ContentBuilder/WorldLandmarks.h"
 
 #include <array>
 #include <cstdio>
@@ -147,6 +148,9 @@ std::string WorldTileResourceText()
             const std::string name = "pfbTile" + std::to_string(id) + static_cast<char>('a' + letter);
             text += "prefab " + Quoted(std::string("Upgrade") + static_cast<char>('A' + letter) + "/" + name) + "\n";
             text += WorldTileObjectText(name, id, letter);
+            // The landmarks stand on the finished tiles.
+            if (letter == kWorldTileLetters - 1)
+                text += WorldLandmarkObjectText(name, id);
         }
     }
     return text;
