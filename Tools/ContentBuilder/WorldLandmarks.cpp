@@ -428,7 +428,7 @@ std::string WorldSceneryText()
                     "set m_Materials \"World/Cloud\"\n";
     }
     // The sea round the island, its waves moving slowly under the tiles.
-    text += "object Sea\nposition 0 30 0\nscale 120 1 120\ncomponent MeshFilter\nset m_Mesh \"Plane.fbx\"\n"
+    text += "object Sea\nposition 0 30 0\nscale 60 1 60\ncomponent MeshFilter\nset m_Mesh \"Plane.fbx\"\n"
             "component MeshRenderer\nset m_Materials \"World/Sea\"\nscript ScrollingUVs\n"
             "set uvAnimationRate 0.02 0.01\n";
     // The reward bird circling over the world once it has been earned.
