@@ -27,7 +27,9 @@
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Graphics/Material.h"
+#include "ScriptingAPI/Graphics/Mesh.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
+#include "ScriptingAPI/Graphics/Shader.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
 #include "Tests/Sample/WorldSceneRun.h"
 #include "Tests/Support/GoldenFrame.h"
@@ -35,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -168,6 +171,74 @@ void PrintLandmarks(int frame, WorldManager* world)
     }
 }
 
+std::set<int> AllTiles()
+{
+    std::set<int> all;
+    for (int id = 0; id < 25; ++id)
+        all.insert(id);
+    return all;
+}
+
+bool RendererOn(const char* path)
+{
+    return ShownOf(Find(path)) == "shown";
+}
+
+KestoEngine::GameObject* NewObject(const char* name)
+{
+    auto* object = lintra::New<KestoEngine::GameObject>(&lintra::ClassStorage<KestoEngine::GameObject>());
+    object->ctor(Game::GameText(name));
+    return object;
+}
+
+// A box drawn with a new "Diffuse" material of that alpha, its renderer on.
+KestoEngine::GameObject* NewBox(const char* name, float alpha)
+{
+    KestoEngine::GameObject* object = NewObject(name);
+    object->AddComponent<KestoEngine::MeshFilter>();
+    object->AddComponent(Game::GameText("MeshRenderer"));
+    auto* material = lintra::New<KestoEngine::Material>(&lintra::ClassStorage<KestoEngine::Material>());
+    material->ctor(KestoEngine::Shader::Find(Game::GameText("Diffuse")));
+    material->set_color(KestoEngine::Color(0.8f, 0.6f, 0.4f, alpha));
+    object->get_renderer()->set_material(material);
+    return object;
+}
+
+std::string Two(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f", value);
+    return text;
+}
+
+// The end of the world's steps as a run sees them, each printed with the frame it first shows in:
+// the rainbow's and the statue's renderers switched on, and the timer slot's step changing.
+struct ChainWatch
+{
+    std::string step = "";
+    bool armed = false, rainbow = false, lady = false;
+
+    void Look(int frame, ComboAnimationManager* combo)
+    {
+        const std::string now = combo->setDelayTime ? Game::GameUtf8(combo->DelayName) : "idle";
+        if (now != step)
+            Print("step " + now + " " + std::to_string(frame));
+        step = now;
+        if (!rainbow && RendererOn("pfbTile12/Rainbow/default"))
+            Print("rainbow " + std::to_string(frame) + " " + StateOf(Find("pfbTile12/Rainbow")));
+        rainbow = rainbow || RendererOn("pfbTile12/Rainbow/default");
+        if (!lady && RendererOn("Statue_Upgrade8"))
+            Print("lady " + std::to_string(frame));
+        lady = lady || RendererOn("Statue_Upgrade8");
+    }
+};
+
+int FrameOf(const RunResult& run, const std::string& key)
+{
+    const std::string value = run.Value(key);
+    return value.empty() ? -1000 : std::stoi(value);
+}
+
 RunResult RunLandmarks(const std::set<int>& finished, int played)
 {
     return RunWorld({[finished, played](GameManager* game) { SetFinished(game, finished, played); },
@@ -249,5 +320,252 @@ TEST(WorldLandmarks, ALaterVisitStartsInTheLoopWithTheOldModelGone)
     EXPECT_EQ(run.Value("10@2"), "shown StartUp nomodel 1");
     EXPECT_EQ(run.Value("8@2"), "- Loop nomodel 1");
     EXPECT_EQ(run.Value("2@2"), "gone none nomodel 1");
+}
+// Every tile finished and the end not yet played: the check answers true and runs the chain
+// through the one timer slot, the rainbow 1 s after it, the statue 1.7 s later, the achievement
+// 2.4 s after that and the end panel 6 s after that; a second check answers true without starting
+// it again.
+TEST(WorldEnd, TheChainRunsThroughTheTimerSlotAtItsDelays)
+{
+    constexpr int kCheck = 5;
+    auto watch = std::make_shared<ChainWatch>();
+    const RunResult run = RunWorld({[](GameManager* game) { SetFinished(game, AllTiles(), 0); },
+                                    [watch](int frame, WorldManager* world) {
+                                        ComboAnimationManager* combo = world->comboanimation;
+                                        if (frame == kCheck)
+                                            Print(std::string("check ") + (combo->CheckforEndWorldAnimation() ? "true" : "false"));
+                                        if (frame >= kCheck)
+                                            watch->Look(frame, combo);
+                                        if (frame == 70)
+                                        {
+                                            const std::string before = Game::GameUtf8(combo->DelayName);
+                                            const bool again = combo->CheckforEndWorldAnimation();
+                                            Print(std::string("again ") + (again ? "true " : "false ") +
+                                                  (Game::GameUtf8(combo->DelayName) == before ? "kept" : "replaced"));
+                                        }
+                                        if (frame == 250)
+                                            Print("reset " + std::to_string(world->gameManager->askedToResetGame) + " sleeping " +
+                                                  (Find("GirlStatue_Upgrade7") != nullptr ? "there" : "gone"));
+                                        return frame < 250;
+                                    }});
+    EXPECT_EQ(run.Value("check"), "true");
+    const int rainbow = FrameOf(run, "step Lady");
+    EXPECT_NEAR(rainbow - kCheck, 20, 1);
+    EXPECT_EQ(FrameOf(run, "rainbow"), rainbow);
+    EXPECT_EQ(run.Value("rainbow").substr(run.Value("rainbow").find(' ') + 1), "Appear");
+    const int lady = FrameOf(run, "step AchievementCheck");
+    EXPECT_NEAR(lady - rainbow, 34, 1);
+    EXPECT_EQ(FrameOf(run, "lady"), lady);
+    const int achievement = FrameOf(run, "step TriggerEndOfWorldPopUp");
+    EXPECT_NEAR(achievement - lady, 48, 1);
+    const int panel = FrameOf(run, "step idle");
+    EXPECT_NEAR(panel - achievement, 120, 1);
+    EXPECT_EQ(run.Value("again"), "true kept");
+    EXPECT_EQ(run.Value("reset"), "1 sleeping gone");
+    const int achieved = run.LogLine("[World] End of the world: the achievement");
+    EXPECT_GE(achieved, 0);
+    EXPECT_GT(run.LogLine("[World] End of the world: the end panel"), achieved);
+    EXPECT_EQ(run.LogLine("-----PLAYING END ANIMATION-------"), run.LogLine("PLAYING END ANIMATION"));
+    int started = 0;
+    for (const std::string& line : run.log)
+        started += line.find("-----PLAYING END ANIMATION-------") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(run.Logged("Error"));
+}
+
+// The end's objects missing from the scene: each is named once in the log and the chain goes on
+// to the end panel.
+TEST(WorldEnd, MissingObjectsAreNamedAndTheChainGoesOn)
+{
+    const RunResult run = RunWorld({[](GameManager* game) { SetFinished(game, AllTiles(), 0); },
+                                    [](int frame, WorldManager* world) {
+                                        if (frame == 3)
+                                            for (const char* path : {"Statue_Base", "GirlAwakenParticles", "pfbTile12/Rainbow"})
+                                                KestoEngine::Object::DestroyImmediate(Find(path));
+                                        if (frame == 5)
+                                            world->comboanimation->CheckforEndWorldAnimation();
+                                        return frame < 240;
+                                    }});
+    for (const char* name : {"Statue_Base", "GirlAwakenParticles", "pfbTile12/Rainbow", "pfbTile12/Rainbow/default"})
+    {
+        int named = 0;
+        for (const std::string& line : run.log)
+            named += line.find(std::string("The end of the world has no object \"") + name + "\"") != std::string::npos;
+        EXPECT_EQ(named, 1) << name;
+    }
+    EXPECT_TRUE(run.Logged("[World] End of the world: the end panel"));
+}
+
+// A later visit to an ended world shows the awakened statue and the rainbow at rest at once.
+TEST(WorldEnd, ALaterVisitShowsTheStatueAndTheRainbowAtRest)
+{
+    const RunResult run = RunWorld({[](GameManager* game) {
+                                        SetFinished(game, AllTiles(), 1);
+                                        game->askedToResetGame = 1;
+                                    },
+                                    [](int frame, WorldManager*) {
+                                        if (frame == 3)
+                                            Print(std::string("ended ") + ShownOf(Find("Statue_Upgrade8")) + " " +
+                                                  ShownOf(Find("Statue_Base")) + " " + ShownOf(Find("GirlStatue_Upgrade7")) + " " +
+                                                  ShownOf(Find("pfbTile12/Rainbow/default")) + " " + StateOf(Find("pfbTile12/Rainbow")));
+                                        return frame < 3;
+                                    }});
+    EXPECT_EQ(run.Value("ended"), "shown shown gone shown Static");
+}
+
+// A fade is counted in frames whatever the material's alpha: 200 for a landmark's model, which
+// keeps the fade shader and ends at its own alpha, 150 for the rainbow's tint; a model whose
+// renderer is off waits.
+TEST(WorldAmbience, FadesCompleteInTheirFrames)
+{
+    struct Fade
+    {
+        int started = -1, done = -1;
+    };
+    auto fades = std::make_shared<std::vector<Fade>>(4);
+    const RunResult run = RunWorld({[](GameManager* game) { SetFinished(game, {}, 0); },
+                                    [fades](int frame, WorldManager*) {
+                                        const char* names[] = {"Fade Full", "Fade Half", "Fade Rainbow", "Fade Off"};
+                                        if (frame == 3)
+                                        {
+                                            NewBox(names[0], 1.0f)->AddComponent<Game::FadeInController>();
+                                            NewBox(names[1], 0.5f)->AddComponent<Game::FadeInController>();
+                                            NewBox(names[2], 1.0f)->AddComponent<Game::RainbowFade>();
+                                            KestoEngine::GameObject* off = NewBox(names[3], 1.0f);
+                                            off->get_renderer()->set_enabled(false);
+                                            off->AddComponent<Game::FadeInController>();
+                                        }
+                                        if (frame < 3)
+                                            return true;
+                                        for (int i = 0; i < 4; ++i)
+                                        {
+                                            KestoEngine::GameObject* object = Find(names[i]);
+                                            Fade& fade = (*fades)[static_cast<size_t>(i)];
+                                            auto* controller = object->GetComponent<Game::FadeInController>();
+                                            auto* rainbow = object->GetComponent<Game::RainbowFade>();
+                                            const float time = controller != nullptr ? controller->FadeInTime
+                                                                                      : rainbow != nullptr ? rainbow->FadeInTime : -1.0f;
+                                            if (fade.started < 0 && time > 0.0f)
+                                                fade.started = frame;
+                                            if (fade.done < 0 && controller == nullptr && rainbow == nullptr)
+                                            {
+                                                fade.done = frame;
+                                                Material* material = NativeOf<Material>(object->get_renderer()->get_material());
+                                                const int32_t id = FastPropertyName::FromString(i == 2 ? "_TintColor" : "_Color");
+                                                // Seen a frame after the first step and a frame
+                                                // after the last: the steps it took.
+                                                Print(std::string(names[i]) + " " + std::to_string(fade.done - fade.started + 1) + " " +
+                                                      Two(material->GetColor(id).a) + " " + material->GetShader()->GetShaderName());
+                                            }
+                                        }
+                                        return frame < 260;
+                                    }});
+    EXPECT_EQ(run.Value("Fade Full"), "200 1.00 Custom/Fadein");
+    EXPECT_EQ(run.Value("Fade Half"), "200 0.50 Custom/Fadein");
+    EXPECT_EQ(run.Value("Fade Rainbow").substr(0, 8), "150 0.60");
+    EXPECT_EQ(run.Value("Fade Off"), "");
+}
+
+// The world's movement: a cloud past its limit comes back at the other side and the scene's own
+// drift on; the sea's offset and a faster one grow without wrapping, a material index past the
+// renderer's is named once; the sky's gradient camera sees only its layer (a layer past 31 is
+// 31, a gradient on an object without a camera is an error); a balloon asked to go after 0.25 s is
+// gone in the first frame after; a finished particle system removes its object.
+TEST(WorldAmbience, CloudsSeaSkyBalloonsAndParticles)
+{
+    struct State
+    {
+        float lastX = 0.0f;
+        bool jumped = false, balloonSeen = false, particlesSeen = false;
+    };
+    auto state = std::make_shared<State>();
+    const RunResult run = RunWorld({[](GameManager* game) { SetFinished(game, {}, 0); },
+                                    [state](int frame, WorldManager*) {
+                                        if (frame == 3)
+                                        {
+                                            auto* cloud = NewObject("Test Cloud")->AddComponent<Game::CloudRunner>();
+                                            cloud->windDirection = 236.0f; // 11.8 a frame
+                                            cloud->get_transform()->set_localPosition(KestoEngine::Vector3(990.0f, 5.0f, 7.0f));
+                                            auto* fast = NewBox("Fast Sea", 1.0f)->AddComponent<Game::ScrollingUVs>();
+                                            fast->uvAnimationRate = KestoEngine::Vector2(1.0f, 0.5f);
+                                            NewBox("Wrong Index", 1.0f)->AddComponent<Game::ScrollingUVs>()->materialIndex = 2;
+                                            KestoEngine::GameObject* sky = NewObject("Test Sky");
+                                            sky->SetActive(false);
+                                            sky->AddComponent<KestoEngine::Camera>()->set_cullingMask(-1);
+                                            sky->AddComponent<Game::GradientBackground>()->gradientLayer = 35;
+                                            sky->SetActive(true);
+                                            NewObject("No Camera")->AddComponent<Game::GradientBackground>();
+                                            NewObject("Test Balloon")->AddComponent<Game::Balloon>();
+                                            KestoEngine::GameObject* burst = NewObject("Test Burst");
+                                            auto* particles = lintra::As<KestoEngine::ParticleSystem>(
+                                                burst->AddComponent(Game::GameText("ParticleSystem")));
+                                            particles->set_loop(false);
+                                            particles->Play();
+                                            burst->AddComponent<Game::ParticleAutoKiller>();
+                                        }
+                                        if (frame < 3)
+                                            return true;
+                                        if (KestoEngine::GameObject* cloud = Find("Test Cloud"))
+                                        {
+                                            const float x = cloud->get_transform()->get_localPosition().x;
+                                            if (!state->jumped && x < 0.0f && frame > 3)
+                                                Print("jump " + Two(state->lastX) + " " + Two(x) + " " +
+                                                      Two(cloud->get_transform()->get_localPosition().z));
+                                            state->jumped = state->jumped || x < 0.0f;
+                                            state->lastX = x;
+                                        }
+                                        if (frame == 5)
+                                            lintra::As<Game::Balloon>(Find("Test Balloon")->GetComponent<Game::Balloon>())
+                                                ->killWithDelayAndAnimation(0.25f, Game::GameText("Pop"));
+                                        if (frame == 9 || frame == 11)
+                                            Print("balloon " + std::to_string(frame) + " " + (Find("Test Balloon") != nullptr ? "there" : "gone"));
+                                        if (frame == 10 || frame == 110)
+                                        {
+                                            Print("scene cloud " + std::to_string(frame) + " " +
+                                                  Two(Find("Clouds/Cloud0")->get_transform()->get_localPosition().x));
+                                            const int32_t id = FastPropertyName::FromString("_MainTex");
+                                            Material* sea = NativeOf<Material>(Find("Sea")->get_renderer()->get_material());
+                                            Print("sea " + std::to_string(frame) + " " + Two(sea->GetTextureOffset(id).x) + " " +
+                                                  Two(sea->GetTextureOffset(id).y));
+                                            Material* fast = NativeOf<Material>(Find("Fast Sea")->get_renderer()->get_material());
+                                            Print("fast " + std::to_string(frame) + " " + Two(fast->GetTextureOffset(id).x) + " " +
+                                                  Two(fast->GetTextureOffset(id).y));
+                                            KestoEngine::GameObject* gradient = Find("Gradient Cam");
+                                            KestoEngine::Camera* sky = Find("Sky Camera")->GetComponent<KestoEngine::Camera>();
+                                            Print("gradient " + Two(gradient->GetComponent<KestoEngine::Camera>()->get_depth()) + " " +
+                                                  std::to_string(gradient->GetComponent<KestoEngine::Camera>()->get_cullingMask()) + " " +
+                                                  std::to_string(Find("Gradient Plane")->get_layer()) + " sky " +
+                                                  std::to_string(static_cast<int>(sky->get_clearFlags())) + " " +
+                                                  std::to_string(sky->get_cullingMask()));
+                                            KestoEngine::Camera* own = Find("Test Sky")->GetComponent<KestoEngine::Camera>();
+                                            Print("clamped " + std::to_string(own->get_cullingMask()) + " " +
+                                                  std::to_string(static_cast<int>(own->get_clearFlags())));
+                                        }
+                                        if (Find("Test Burst") != nullptr)
+                                            state->particlesSeen = true;
+                                        else if (state->particlesSeen)
+                                        {
+                                            Print("burst gone " + std::to_string(frame));
+                                            state->particlesSeen = false;
+                                        }
+                                        return frame < 400;
+                                    }});
+    // From 990 one step of 11.8 passes the limit: the cloud is put at -1000 in the same frame.
+    EXPECT_EQ(run.Value("jump"), "990.00 -1000.00 7.00");
+    EXPECT_EQ(run.Value("balloon 9"), "there");
+    EXPECT_EQ(run.Value("balloon 11"), "gone");
+    // 100 frames of 0.05 s: the scene's cloud 11.8 x 5 further, the sea (0.02, 0.01) a second on
+    // and the fast one (1, 0.5) five whole widths on, unwrapped.
+    EXPECT_NEAR(std::stod(run.Value("scene cloud 110")) - std::stod(run.Value("scene cloud 10")), 59.0, 0.02);
+    EXPECT_NEAR(std::stod(run.Value("sea 110")) - std::stod(run.Value("sea 10")), 0.1, 0.006);
+    EXPECT_EQ(run.Value("fast 110").substr(0, 4), "5.35");
+    EXPECT_EQ(run.Value("gradient"), "-3.00 1073741824 30 sky 3 " + std::to_string(1 << 31));
+    EXPECT_EQ(run.Value("clamped"), std::to_string(0x7fffffff) + " 3");
+    EXPECT_FALSE(run.Value("burst gone").empty());
+    int wrong = 0;
+    for (const std::string& line : run.log)
+        wrong += line.find("ScrollingUVs on \"Wrong Index\": material 2") != std::string::npos;
+    EXPECT_EQ(wrong, 1);
+    EXPECT_TRUE(run.Logged("Must attach GradientBackground script to the camera"));
 }
 } // namespace WorldLandmarkTests
