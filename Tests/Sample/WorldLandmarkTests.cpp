@@ -568,4 +568,53 @@ TEST(WorldAmbience, CloudsSeaSkyBalloonsAndParticles)
     EXPECT_EQ(wrong, 1);
     EXPECT_TRUE(run.Logged("Must attach GradientBackground script to the camera"));
 }
+// The end panel made from its prefab under the GUI root: its share button posts no text of its
+// own, reset asks for the reset's confirmation and home goes home through the world controller.
+TEST(WorldEnd, TheEndPanelsButtonsReachTheWorldController)
+{
+    const RunResult run = RunWorld({[](GameManager* game) { SetFinished(game, AllTiles(), 1); },
+                                    [](int frame, WorldManager* world) {
+                                        if (frame == 3)
+                                        {
+                                            auto* prefab = KestoEngine::Resources::Load(Game::GameText("World/EndOfGameHUD"));
+                                            auto* panel = lintra::As<KestoEngine::GameObject>(KestoEngine::Object::Instantiate(prefab));
+                                            panel->set_name(Game::GameText("endUI"));
+                                            world->setRoot(panel);
+                                        }
+                                        if (frame == 5)
+                                        {
+                                            auto* hud = Find("endUI")->GetComponent<Game::EndOfGameHUD>();
+                                            Print(std::string("panel ") + (hud->wm == world ? "linked" : "unlinked") + " share \"" +
+                                                  Game::GameUtf8(hud->facebookbutton->stringtoSend) + "\" " +
+                                                  (Find("endUI/dfSprite/dfLabel") != nullptr ? "label" : "nolabel") + " " +
+                                                  (Find("endUI/dfPanel/endofworld") != nullptr ? "button" : "nobutton"));
+                                            hud->resetWorld();
+                                            hud->goHome();
+                                        }
+                                        return frame < 5;
+                                    }});
+    EXPECT_EQ(run.Value("panel"), "linked share \"\" label button");
+    const int reset = run.LogLine("[World] popup ResetPopUp");
+    EXPECT_GE(reset, 0);
+    EXPECT_GT(run.LogLine("[World] Home"), reset);
+}
+
+// The reward bird over the world stays unseen until the reward is granted, then shows.
+TEST(WorldAmbience, TheBirdShowsOnlyOnceItIsEarned)
+{
+    const RunResult run = RunWorld({[](GameManager* game) {
+                                        SetFinished(game, {}, 0);
+                                        game->GotTheBird = false;
+                                    },
+                                    [](int frame, WorldManager* world) {
+                                        if (frame == 5 || frame == 8)
+                                            Print("bird " + std::to_string(frame) + " " + ShownOf(Find("RewardBird/Body")));
+                                        if (frame == 6)
+                                            world->gameManager->GotTheBird = true;
+                                        return frame < 8;
+                                    }});
+    EXPECT_EQ(run.Value("bird 5"), "hidden");
+    EXPECT_EQ(run.Value("bird 8"), "shown");
+    EXPECT_FALSE(run.Logged("Error"));
+}
 } // namespace WorldLandmarkTests
