@@ -67,6 +67,9 @@ Native* NativeOf(Managed* managed)
 // Every tile at 5 but the finished ones at 6, no game pending and the tutorial done.
 void SetFinished(GameManager* game, const std::set<int>& finished, int played = 0)
 {
+    // Every achievement already confirmed, so that no banner covers the world.
+    for (int i = 0; i < game->AchievementRefBools->Length(); ++i)
+        game->AchievementRefBools->At(i) = 2;
     for (int id = 0; id < 25; ++id)
     {
         GameManager::Cell(game->world, id % 5, id / 5) = finished.count(id) != 0 ? 6 : 5;
@@ -531,10 +534,10 @@ TEST(WorldAmbience, CloudsSeaSkyBalloonsAndParticles)
                                             Print("fast " + std::to_string(frame) + " " + Two(fast->GetTextureOffset(id).x) + " " +
                                                   Two(fast->GetTextureOffset(id).y));
                                             KestoEngine::GameObject* gradient = Find("Gradient Cam");
-                                            KestoEngine::Camera* sky = Find("Sky Camera")->GetComponent<KestoEngine::Camera>();
+                                            KestoEngine::Camera* sky = KestoEngine::Camera::get_main();
                                             Print("gradient " + Two(gradient->GetComponent<KestoEngine::Camera>()->get_depth()) + " " +
                                                   std::to_string(gradient->GetComponent<KestoEngine::Camera>()->get_cullingMask()) + " " +
-                                                  std::to_string(Find("Gradient Plane")->get_layer()) + " sky " +
+                                                  std::to_string(Find("Gradient Plane")->get_layer()) + " main " +
                                                   std::to_string(static_cast<int>(sky->get_clearFlags())) + " " +
                                                   std::to_string(sky->get_cullingMask()));
                                             KestoEngine::Camera* own = Find("Test Sky")->GetComponent<KestoEngine::Camera>();
@@ -559,7 +562,8 @@ TEST(WorldAmbience, CloudsSeaSkyBalloonsAndParticles)
     EXPECT_NEAR(std::stod(run.Value("scene cloud 110")) - std::stod(run.Value("scene cloud 10")), 59.0, 0.02);
     EXPECT_NEAR(std::stod(run.Value("sea 110")) - std::stod(run.Value("sea 10")), 0.1, 0.006);
     EXPECT_EQ(run.Value("fast 110").substr(0, 4), "5.35");
-    EXPECT_EQ(run.Value("gradient"), "-3.00 1073741824 30 sky 3 " + std::to_string(1 << 31));
+    // The world camera at depth 0 keeps every layer but the GUI's 8 and now the gradient's 30.
+    EXPECT_EQ(run.Value("gradient"), "-1.00 1073741824 30 main 3 " + std::to_string(static_cast<int32_t>(0xBFFFFEFFu)));
     EXPECT_EQ(run.Value("clamped"), std::to_string(0x7fffffff) + " 3");
     EXPECT_FALSE(run.Value("burst gone").empty());
     int wrong = 0;
@@ -616,5 +620,98 @@ TEST(WorldAmbience, TheBirdShowsOnlyOnceItIsEarned)
     EXPECT_EQ(run.Value("bird 5"), "hidden");
     EXPECT_EQ(run.Value("bird 8"), "shown");
     EXPECT_FALSE(run.Logged("Error"));
+}
+namespace
+{
+// Prints where a point `up` above the object stands on the screen (pixels from the top left) as
+// "<key> <x> <y>".
+void PrintScreenPoint(const std::string& key, const char* path, KestoEngine::Vector3 local)
+{
+    KestoEngine::GameObject* object = Find(path);
+    if (object == nullptr)
+    {
+        Print(key + " missing");
+        return;
+    }
+    const KestoEngine::Vector3 world = object->get_transform()->TransformPoint(local);
+    const KestoEngine::Vector3 screen = KestoEngine::Camera::get_main()->WorldToScreenPoint(world);
+    Print(key + " " + std::to_string(static_cast<int>(screen.x)) + " " + std::to_string(1334 - static_cast<int>(screen.y)));
+}
+
+// The frame's pixel at the point a run printed under `key`.
+RGBAPixel PixelAt(const std::vector<uint8_t>& rgba, int width, const RunResult& run, const std::string& key)
+{
+    const std::string value = run.Value(key);
+    const size_t space = value.find(' ');
+    if (value.empty() || space == std::string::npos)
+    {
+        ADD_FAILURE() << key << " was not printed";
+        return {0, 0, 0, 0};
+    }
+    return FramePixel(rgba, width, std::stoi(value.substr(0, space)), std::stoi(value.substr(space + 1)));
+}
+
+void ReadFrame(const std::string& frameFile, std::vector<uint8_t>& rgba, int& width, int& height)
+{
+    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
+    ASSERT_EQ(width, 750);
+    ASSERT_EQ(height, 1334);
+}
+} // namespace
+
+// Three landmarks alive at the front of the island, their 200-frame fades done: the red lighthouse
+// of tiles 20 and 21 and the white windmills of tiles 21 and 24, under the sky's gradient.
+TEST(WorldLandmarkFrames, ThreeLandmarksAlive)
+{
+    const std::string frameFile = WorldSceneRunTests::WorldApplication() + "/../landmarks.png";
+    const RunResult run = RunWorld({[](GameManager* game) { SetFinished(game, {20, 21, 24}, 0); },
+                                    [](int frame, WorldManager*) {
+                                        if (frame == 220)
+                                        {
+                                            PrintScreenPoint("lighthouse", "pfbTile20/Lighthouse_Upgrade7/Lighthouse_Upgrade7", {0, 30, 0});
+                                            PrintScreenPoint("windmill", "pfbTile21/Windmill_Upgrade7/Windmill_Upgrade7", {0, 9, 0});
+                                        }
+                                        return frame < 220;
+                                    }},
+                                   frameFile);
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ReadFrame(frameFile, rgba, width, height);
+    const RGBAPixel lighthouse = PixelAt(rgba, width, run, "lighthouse");
+    EXPECT_GT(lighthouse[0], lighthouse[1] + 60) << "the lighthouse's red at " << run.Value("lighthouse");
+    EXPECT_GT(lighthouse[0], lighthouse[2] + 60) << "the lighthouse's red at " << run.Value("lighthouse");
+    const RGBAPixel windmill = PixelAt(rgba, width, run, "windmill");
+    EXPECT_GT(windmill[0] + windmill[1] + windmill[2], 480) << "the windmill's white tower at " << run.Value("windmill");
+    ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + "world-landmarks.png", width, height,
+                             rgba);
+}
+
+// The ended world on a later visit: the rainbow over the fountain's tile faded in to its 0.6 and
+// the awakened rose statue on tile 19, the HUD put away.
+TEST(WorldLandmarkFrames, TheEndedWorldWithTheRainbowAndTheStatue)
+{
+    const std::string frameFile = WorldSceneRunTests::WorldApplication() + "/../ended.png";
+    const RunResult run = RunWorld({[](GameManager* game) {
+                                        SetFinished(game, AllTiles(), 1);
+                                        game->askedToResetGame = 1;
+                                    },
+                                    [](int frame, WorldManager*) {
+                                        if (frame == 170)
+                                        {
+                                            // The middle of the outer (red) band at the arc's top.
+                                            PrintScreenPoint("rainbow", "pfbTile12/Rainbow", {0, 127.5f, 0});
+                                            PrintScreenPoint("statue", "Statue_Upgrade8", {0, 14.4f, 0});
+                                        }
+                                        return frame < 170;
+                                    }},
+                                   frameFile);
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ReadFrame(frameFile, rgba, width, height);
+    const RGBAPixel rainbow = PixelAt(rgba, width, run, "rainbow");
+    EXPECT_GT(rainbow[0], rainbow[2] + 20) << "the rainbow's red band over the blue sky";
+    const RGBAPixel statue = PixelAt(rgba, width, run, "statue");
+    EXPECT_GT(statue[0], statue[2] + 40) << "the statue's rose marble at " << run.Value("statue");
+    ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + "world-ended.png", width, height, rgba);
 }
 } // namespace WorldLandmarkTests

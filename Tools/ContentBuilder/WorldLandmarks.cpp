@@ -39,9 +39,13 @@ struct Box
     float turn = 0.0f;
 };
 
+// The models are drawn at this scale over their boxes, so that they stand out over a finished
+// tile's bushes.
+constexpr float kModelScale = 1.8f;
+
 // The boxes merged into one mesh asset: 24 vertices a box, each face with its own normal, front
 // faces wound as the engine's cull expects (the cross of the first two edges points out).
-std::string BoxMeshText(const std::string& path, const std::vector<Box>& boxes)
+std::string BoxMeshText(const std::string& path, const std::vector<Box>& boxes, float modelScale = kModelScale)
 {
     struct Axis
     {
@@ -74,7 +78,8 @@ std::string BoxMeshText(const std::string& path, const std::vector<Box>& boxes)
                     local[k] = (face.n[k] + corner[0] * face.u[k] + corner[1] * face.v[k]) * half[k];
                 float at[3];
                 turned(local, at);
-                vertices += " " + Triple(box.x + at[0], box.y + at[1], box.z + at[2]);
+                vertices += " " + Triple(modelScale * (box.x + at[0]), modelScale * (box.y + at[1]),
+                                         modelScale * (box.z + at[2]));
                 float normal[3];
                 turned(face.n, normal);
                 normals += " " + Triple(normal[0], normal[1], normal[2]);
@@ -115,7 +120,7 @@ const std::vector<LandmarkArt>& LandmarkArts()
          {{0, 2.5f, 0, 24, 5, 24}, {0, 7.5f, 0, 16, 5, 16}, {0, 12, 0, 9, 4, 9}, {0, 14.5f, 0, 5, 1.2f, 5}},
          {0.55f, 0.36f, 0.26f}, 0, 0},
         {5, "Windmill_Upgrade7", Windmill(), {0.96f, 0.94f, 0.88f}, 5, 5},
-        {6, "Road_Tile6_Upgrade7", {{0, 0.4f, 0, 44, 0.8f, 8}, {0, 0.9f, 0, 40, 0.2f, 1}}, {0.30f, 0.30f, 0.34f}, 0, 12},
+        {6, "Road_Tile6_Upgrade7", {{0, 0.4f, 0, 24, 0.8f, 5}, {0, 0.9f, 0, 22, 0.2f, 0.6f}}, {0.30f, 0.30f, 0.34f}, 0, 12},
         {8, "Rail_Tile8_Upgrade5", {}, {0.0f, 0.0f, 0.0f}, 0, 0},
         {10, "Fairground_Upgrade7",
          {{0, 1, 0, 18, 2, 18}, {0, 8, 0, 2, 14, 2}, {0, 15, 0, 20, 2, 20}, {-7, 8, 0, 2, 5, 2}, {7, 8, 0, 2, 5, 2}},
@@ -128,7 +133,7 @@ const std::vector<LandmarkArt>& LandmarkArts()
         {19, "GirlStatue_Upgrade7", {{0, 2, 0, 12, 4, 12}, {0, 6, 0, 10, 4, 4}, {-4, 9, 0, 4, 3, 4}},
          {0.62f, 0.62f, 0.64f}, 0, 0},
         {20, "Lighthouse_Upgrade7", {{0, 2, 0, 10, 4, 10}, {0, 14, 0, 6, 20, 6}, {0, 26, 0, 8, 4, 8}},
-         {0.97f, 0.95f, 0.95f}, 6, 6},
+         {0.85f, 0.25f, 0.22f}, 6, 6},
         {21, "Windmill_Upgrade7", Windmill(), {0.96f, 0.94f, 0.88f}, 5, 5},
         {23, "BubbleMachine_Upgrade7", {{0, 5, 0, 14, 10, 14}, {0, 12, 0, 6, 4, 6}, {0, 15, 0, 10, 2, 10}},
          {0.30f, 0.70f, 0.95f}, -5, 5},
@@ -331,7 +336,7 @@ std::string WorldLandmarkResourceText()
     std::string text = "# Written by the content builder (WorldLandmarks.cpp).\n";
     text += "material \"World/Landmarks/Wood\" Diffuse 0.62 0.45 0.28 1\n";
     text += "material \"World/Landmarks/Stone\" Diffuse 0.55 0.55 0.58 1\n";
-    text += "material \"World/Landmarks/Statue\" Diffuse 0.98 0.82 0.35 1\n";
+    text += "material \"World/Landmarks/Statue\" Diffuse 0.96 0.62 0.70 1\n";
     text += "material \"World/Landmarks/Car\" Diffuse 0.90 0.20 0.20 1\n";
     text += "material \"World/Landmarks/Train\" Diffuse 0.20 0.45 0.85 1\n";
     std::vector<std::string> written;
@@ -350,7 +355,7 @@ std::string WorldLandmarkResourceText()
                 Number(art.colour[1]) + " " + Number(art.colour[2]) + " 1\n";
     }
     text += BoxMeshText(LandmarkMesh("Car"), {{0, 1.5f, 0, 7, 3, 4}, {-0.5f, 3.8f, 0, 4, 1.6f, 3.6f}});
-    text += BoxMeshText(LandmarkMesh("Track"), {{0, 0.2f, 0, 44, 0.4f, 6}});
+    text += BoxMeshText(LandmarkMesh("Track"), {{0, 0.2f, 0, 44, 0.4f, 6}}, 1.0f);
     text += BoxMeshText(LandmarkMesh("Train"), {{-6, 2.5f, 0, 8, 5, 4}, {3, 2, 0, 8, 4, 4}, {-8, 6, 0, 2, 3, 2}});
     text += BoxMeshText(LandmarkMesh("Statue_Base"), {{0, 2, 0, 12, 4, 12}});
     text += SkinnedWhole(BoxMeshText(LandmarkMesh("Statue_Upgrade8"),
@@ -411,7 +416,8 @@ std::string WorldSceneryText()
 {
     std::string text = "object Clouds\n";
     // Clouds well over the tiles, drifting across and round again.
-    static constexpr float kClouds[][4] = {{-300, 150, -80, 1.0f}, {40, 170, 120, 1.3f}, {260, 140, -200, 0.8f}};
+    // Placed where the world camera looks over the island's far side (x = -z).
+    static constexpr float kClouds[][4] = {{60, 150, -60, 0.55f}, {-80, 170, 40, 0.45f}, {260, 130, -300, 0.7f}};
     for (size_t i = 0; i < std::size(kClouds); ++i)
     {
         const auto& cloud = kClouds[i];
@@ -447,7 +453,7 @@ namespace
 std::string BirdText()
 {
     std::string mesh = BoxMeshText("World/Meshes/Bird", {{0, 0, 0, 8, 4, 4}, {5, 1, 0, 3, 3, 3}, {0, 1, 4.5f, 5, 0.6f, 6},
-                                                  {0, 1, -4.5f, 5, 0.6f, 6}});
+                                                  {0, 1, -4.5f, 5, 0.6f, 6}}, 1.0f);
     mesh += "set m_BindPose \"1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\" \"1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\"\n";
     for (int i = 0; i < 4 * 24; ++i)
     {
@@ -476,8 +482,12 @@ bool AddWorldLandmarks(ContentSources& sources, std::string& error)
         return true;
     SceneText resources;
     const std::string resourceText = WorldLandmarkResourceText() + BirdText() +
-                                     "material \"World/Cloud\" Diffuse 0.97 0.97 1 1\n"
-                                     "material \"World/Sea\" Diffuse 0.55 0.75 0.95 1\n";
+                                     "asset Shader \"World/Cloud Shader\" \"Shaders/Cloud.shader\"\nset m_Name \"World/Cloud\"\n"
+                                     "asset Material \"World/Cloud\"\nset m_Shader \"World/Cloud Shader\"\n"
+                                     "set m_SavedProperties.m_Colors[_Color] \"0.97 0.97 1 1\"\n"
+                                     "asset Material \"World/Sea\"\nset m_Shader \"Diffuse\"\n"
+                                     "set m_SavedProperties.m_Colors[_Color] \"0.7 0.8 0.92 1\"\n"
+                                     "set m_SavedProperties.m_TexEnvs[_MainTex].m_Scale \"10 10\"\n";
     if (!ReadSceneText(resourceText, "generated world landmarks", resources, error))
         return false;
     for (SceneAsset& asset : resources.assets)
