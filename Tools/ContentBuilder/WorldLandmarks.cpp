@@ -13,18 +13,6 @@ namespace Content
 {
 namespace
 {
-std::string Number(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.6g", value);
-    return text;
-}
-
-std::string Quoted(const std::string& text)
-{
-    return "\"" + text + "\"";
-}
-
 std::string Triple(float x, float y, float z)
 {
     return Quoted(Number(x) + " " + Number(y) + " " + Number(z));
@@ -474,10 +462,7 @@ bool AddWorldLandmarks(ContentSources& sources, std::string& error)
 {
     if (!sources.game)
         return true;
-    SceneText* world = nullptr;
-    for (size_t i = 0; i < sources.sceneNames.size() && i < sources.scenes.size(); ++i)
-        if (sources.sceneNames[i] == "World")
-            world = &sources.scenes[i];
+    SceneText* world = WorldSceneOf(sources);
     if (world == nullptr)
         return true;
     SceneText resources;
@@ -495,13 +480,7 @@ bool AddWorldLandmarks(ContentSources& sources, std::string& error)
     SceneText objects;
     if (!ReadSceneText(WorldSceneryText(), "generated world scenery", objects, error))
         return false;
-    const int32_t offset = static_cast<int32_t>(world->objects.size());
-    for (SceneObject& object : objects.objects)
-    {
-        if (object.parent >= 0)
-            object.parent += offset;
-        world->objects.push_back(std::move(object));
-    }
+    AppendSceneObjects(*world, objects);
     return true;
 }
 } // namespace Content
