@@ -53,6 +53,17 @@ inline bool RunHeadlessPlayer(std::vector<const char*> argv, PlayerLoopObserver 
     return true;
 }
 
+// The player headless and without rendering in the game at `folder` for `frames` frames of
+// `frameTime` seconds each, `observer` seeing every step.
+inline bool RunHeadlessPlayerFrames(const std::string& folder, int frames, const char* frameTime,
+                                    PlayerLoopObserver observer)
+{
+    const std::string count = std::to_string(frames);
+    return RunHeadlessPlayer({"kesto-player", "-app", folder.c_str(), "-headless", "-batchmode", "-frames", count.c_str(),
+                              "-frametime", frameTime},
+                             observer);
+}
+
 // `measure()` in a child process, its figures (plain data) handed back; false when the child
 // gave none.
 template <class Figures, class Measure>
@@ -134,6 +145,18 @@ struct AlternatingFrameBlocks
         return static_cast<double>(bytes[on ? 0 : 1]) / static_cast<double>(std::max<size_t>(1, cpu[on ? 0 : 1].size()));
     }
 };
+
+// What a run of alternating blocks gives: each side's median frame time and managed bytes a frame.
+struct OnOffFigures
+{
+    double onMs = 0.0, offMs = 0.0;
+    double onBytesPerFrame = 0.0, offBytesPerFrame = 0.0;
+};
+
+inline OnOffFigures OnOffFiguresOf(const AlternatingFrameBlocks& blocks)
+{
+    return {blocks.MedianMs(true), blocks.MedianMs(false), blocks.BytesPerFrame(true), blocks.BytesPerFrame(false)};
+}
 
 // kesto-content's game built from Data/ into "<a new temporary folder>/Game", the runs' save and
 // preferences kept in that folder too; empty when it cannot be built. `temporary` is the folder

@@ -68,11 +68,8 @@ struct ReversiSceneBlocks
     bool Run(const std::string& folder, const char* frameTime, PlayerLoopObserver observer) const
     {
         // The loading scene takes a few thousand quick frames to bring the level in.
-        const int total = kSceneChangeFrame + 4000 + warmUpFrames + blocks.blocks * blocks.blockFrames;
-        const std::string frames = std::to_string(total);
-        std::vector<const char*> argv = {"kesto-player", "-app", folder.c_str(), "-headless", "-batchmode",
-                                         "-frames",      frames.c_str(), "-frametime", frameTime};
-        return RunHeadlessPlayer(argv, observer);
+        return RunHeadlessPlayerFrames(folder, kSceneChangeFrame + 4000 + warmUpFrames + blocks.blocks * blocks.blockFrames,
+                                       frameTime, observer);
     }
 };
 
@@ -96,4 +93,20 @@ bool MeasureOnTheBuiltGame(benchmark::State& state, const char* name, Run run, F
     if (!temporary.empty())
         std::filesystem::remove_all(temporary);
     return measured;
+}
+
+// The built game's alternating run measured and filed: each side's median frame time under its
+// name, the difference under `added`, and each side's managed bytes a frame.
+template <class Run>
+void ReportOnOffRun(benchmark::State& state, const char* name, Run run, const std::string& on, const std::string& off,
+                    const std::string& added)
+{
+    OnOffFigures figures{};
+    if (!MeasureOnTheBuiltGame(state, name, run, figures))
+        return;
+    state.counters["frame_ms_" + on] = figures.onMs;
+    state.counters["frame_ms_" + off] = figures.offMs;
+    state.counters[added] = figures.onMs - figures.offMs;
+    state.counters["managed_bytes_per_" + on + "_frame"] = figures.onBytesPerFrame;
+    state.counters["managed_bytes_per_" + off + "_frame"] = figures.offBytesPerFrame;
 }

@@ -27,12 +27,6 @@ constexpr int kBlockFrames = 100;
 constexpr int kBlocks = 8; // taking turns: the world on, off, ...
 constexpr const char* kFrameTime = "0.05";
 
-struct Figures
-{
-    double worldMs = 0.0, emptyMs = 0.0;
-    double worldBytesPerFrame = 0.0;
-    double emptyBytesPerFrame = 0.0;
-};
 
 struct Measure
 {
@@ -136,28 +130,18 @@ void OnFrame(PlayerLoopStep step)
     m.blocks.Restart();
 }
 
-Figures RunGame(const std::string& folder)
+OnOffFigures RunGame(const std::string& folder)
 {
-    const int total = kSceneChangeFrame + 4000 + kWarmUpFrames + kBlocks * kBlockFrames;
-    const std::string frames = std::to_string(total);
-    std::vector<const char*> argv = {"kesto-player", "-app", folder.c_str(), "-headless", "-batchmode",
-                                     "-frames",      frames.c_str(), "-frametime", kFrameTime};
-    if (!RunHeadlessPlayer(argv, &OnFrame))
+    // The loading scene takes a few thousand quick frames to bring the world in.
+    if (!RunHeadlessPlayerFrames(folder, kSceneChangeFrame + 4000 + kWarmUpFrames + kBlocks * kBlockFrames, kFrameTime,
+                                 &OnFrame))
         return {};
-    const AlternatingFrameBlocks& blocks = g_Measure.blocks;
-    return {blocks.MedianMs(true), blocks.MedianMs(false), blocks.BytesPerFrame(true), blocks.BytesPerFrame(false)};
+    return OnOffFiguresOf(g_Measure.blocks);
 }
 
 void BM_WorldFramesWithTwoMovingFingers(benchmark::State& state)
 {
-    Figures figures{};
-    if (!MeasureOnTheBuiltGame(state, "world-fingers", &RunGame, figures))
-        return;
-    state.counters["frame_ms_world"] = figures.worldMs;
-    state.counters["frame_ms_empty_scene"] = figures.emptyMs;
-    state.counters["ms_the_world_adds"] = figures.worldMs - figures.emptyMs;
-    state.counters["managed_bytes_per_world_frame"] = figures.worldBytesPerFrame;
-    state.counters["managed_bytes_per_empty_frame"] = figures.emptyBytesPerFrame;
+    ReportOnOffRun(state, "world-fingers", &RunGame, "world", "empty_scene", "ms_the_world_adds");
 }
 BENCHMARK(BM_WorldFramesWithTwoMovingFingers)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace

@@ -3,7 +3,16 @@
 #include "Game/World/AspectRatio.h"
 #include "Game/World/CameraDrag.h"
 #include "Game/World/CameraManager.h"
+#include "Game/World/Balloon.h"
+#include "Game/World/CloudRunner.h"
+#include "Game/World/ComBoAnimAtionHelperObject.h"
 #include "Game/World/ComboAnimationManager.h"
+#include "Game/World/EndOfGameHUD.h"
+#include "Game/World/FadeInController.h"
+#include "Game/World/GradientBackground.h"
+#include "Game/World/ParticleAutoKiller.h"
+#include "Game/World/RainbowFade.h"
+#include "Game/World/ScrollingUVs.h"
 #include "Game/World/PinchZoom.h"
 #include "Game/World/PotionAnimator.h"
 #include "Game/World/RankManager.h"
@@ -25,5 +34,8 @@ void RegisterWorld()
                        &PotionAnimator::setUpPotionAnimations);
     lintra::KeepLinked(&RankManager::Start, &popupWordsManager::Start, &DailyLoginPopUpManager::Start,
                        &WorldManager::resetWorld);
+    lintra::KeepLinked(&Balloon::killWithDelayAndAnimation, &CloudRunner::ctor, &ComBoAnimAtionHelperObject::ctor,
+                       &EndOfGameHUD::resetWorld, &FadeInController::MaxAlhpa, &GradientBackground::ctor,
+                       &ParticleAutoKiller::Start, &RainbowFade::MaxAlhpa, &ScrollingUVs::ctor);
 }
 } // namespace Game

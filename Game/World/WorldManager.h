@@ -147,6 +147,9 @@ struct WorldManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, checkForWorldColourUpgrade)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, resetTileUpgradeOrPlayReversiVariables)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, hasBeenUnPaused)
+    // The end of the world's calls (WorldManagerEndOfWorld.cpp).
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, TriggerEndofWorldAchievement)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, openEndWorldUI)
 
     // Resource path of a tile's object at a colour level (0 to 6); -1 gives the bare land.
     static std::string TileResourcePath(int32_t id, int32_t level);

@@ -57,6 +57,8 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"ReversiGameplay", "PauseReversiGame"},       {"ReversiGameplay", "UnpauseReversiGame"},
         {"ReversiGameplay", "ResetLevel"},             {"FinishReversi", "GoToStoryScene"},
         {"FinishReversi", "GoToWorldScene"},           {"ReversiAudio", "PlayButtonSound"},
+        // The end-of-world panel's buttons.
+        {"EndOfGameHUD", "goHome"},                    {"EndOfGameHUD", "resetWorld"},
         {"FaceBookShareButton", "ShareToFaceBook"},    {"ReversiPopupManager", "ShowPopupReplay"},
         {"ReversiPopupManager", "HidePopupReplay"},    {"ReversiPopupManager", "ShowPopupQuit"},
         {"ReversiPopupManager", "HidePopupQuit"},      {"ReversiPopupManager", "DisableGeneralPopup"},

@@ -115,7 +115,16 @@ std::string AnimatorStateOf(const std::string& path)
 // The sky's colour (the cameras' clear colour, 0.42 0.68 0.86), unlit.
 const RGBAPixel kSky = {107, 173, 219, 255};
 
-// The frame against its golden picture: the sky beside the world and in the band the 2:3 box
+// The sky's gradient behind the world at a row from the top: from (0.25, 0.5, 0.8) at the top of the
+// screen to the sky colour at the bottom, straight down the rows.
+RGBAPixel SkyAt(int row, int height)
+{
+    const double t = (row + 0.5) / height;
+    auto channel = [t](double top, double bottom) { return static_cast<uint8_t>(std::lround(255.0 * (top + (bottom - top) * t))); };
+    return {channel(0.25, 0.42), channel(0.5, 0.68), channel(0.8, 0.86), 255};
+}
+
+// The frame against its golden picture: the sky above the world and in the band the 2:3 box
 // leaves at the bottom, and a tile (not the sky) at the screen point given from the bottom left.
 void ExpectWorldFrame(const std::string& frameFile, const char* golden, Vector2 tilePoint)
 {
@@ -125,8 +134,8 @@ void ExpectWorldFrame(const std::string& frameFile, const char* golden, Vector2 
     ASSERT_EQ(width, 750);
     ASSERT_EQ(height, 1334);
     // (The first tutorial's popup stands below the HUD.)
-    ExpectPixelNear(FramePixel(rgba, width, 40, 1150), kSky, 2, "the sky beside the world");
-    ExpectPixelNear(FramePixel(rgba, width, 375, 1310), kSky, 2, "the band below the world's box");
+    ExpectPixelNear(FramePixel(rgba, width, 40, 1150), SkyAt(1150, height), 3, "the sky beside the world");
+    ExpectPixelNear(FramePixel(rgba, width, 375, 1310), SkyAt(1310, height), 3, "the band below the world's box");
     const RGBAPixel tile = FramePixel(rgba, width, static_cast<int>(tilePoint.x), height - static_cast<int>(tilePoint.y));
     EXPECT_GT(std::abs(tile[0] - kSky[0]) + std::abs(tile[1] - kSky[1]) + std::abs(tile[2] - kSky[2]), 60)
         << "the tile's point shows the sky";

@@ -1,5 +1,6 @@
 #include "Tools/ContentBuilder/ContentSources.h"
 #include "Tools/ContentBuilder/WorldPopups.h"
+#include "Tools/ContentBuilder/WorldLandmarks.h"
 #include "Tools/ContentBuilder/WorldTiles.h"
 
 #include "Game/Shell/CsvTable.h"
@@ -242,6 +243,6 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
         return false;
     }
     std::sort(sources.texts.begin(), sources.texts.end());
-    return AddWorldTiles(sources, error) && AddWorldPopups(sources, error);
+    return AddWorldTiles(sources, error) && AddWorldPopups(sources, error) && AddWorldLandmarks(sources, error);
 }
 } // namespace Content

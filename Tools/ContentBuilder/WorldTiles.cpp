@@ -2,6 +2,7 @@
 
 #include "Tools/ContentBuilder/ContentSources.h"
 #include "Tools/ContentBuilder/SceneText.h"
+#include "Tools/ContentBuilder/WorldLandmarks.h"
 
 #include <array>
 #include <cstdio>
@@ -36,12 +37,6 @@ constexpr std::array<std::array<float, 2>, kWorldTileLetters> kDressingSpots = {
     {-16.0f, 18.0f},
 }};
 
-std::string Number(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.6g", value);
-    return text;
-}
 
 std::string TwoDigits(int id)
 {
@@ -50,11 +45,19 @@ std::string TwoDigits(int id)
     return text;
 }
 
+} // namespace
+
+std::string Number(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.6g", value);
+    return text;
+}
+
 std::string Quoted(const std::string& text)
 {
     return "\"" + text + "\"";
 }
-} // namespace
 
 std::string WorldTileObjectText(const std::string& path, int id, int letter)
 {
@@ -147,6 +150,9 @@ std::string WorldTileResourceText()
             const std::string name = "pfbTile" + std::to_string(id) + static_cast<char>('a' + letter);
             text += "prefab " + Quoted(std::string("Upgrade") + static_cast<char>('A' + letter) + "/" + name) + "\n";
             text += WorldTileObjectText(name, id, letter);
+            // The landmarks stand on the finished tiles.
+            if (letter == kWorldTileLetters - 1)
+                text += WorldLandmarkObjectText(name, id);
         }
     }
     return text;
@@ -156,10 +162,7 @@ bool AddWorldTiles(ContentSources& sources, std::string& error)
 {
     if (!sources.game)
         return true;
-    SceneText* world = nullptr;
-    for (size_t i = 0; i < sources.sceneNames.size() && i < sources.scenes.size(); ++i)
-        if (sources.sceneNames[i] == "World")
-            world = &sources.scenes[i];
+    SceneText* world = WorldSceneOf(sources);
     if (world == nullptr)
         return true;
     SceneText resources;
@@ -175,14 +178,27 @@ bool AddWorldTiles(ContentSources& sources, std::string& error)
     SceneText objects;
     if (!ReadSceneText(tiles, "generated world tiles", objects, error))
         return false;
-    // The scene's own objects keep their indices; the tiles' parents move past them.
-    const int32_t offset = static_cast<int32_t>(world->objects.size());
+    AppendSceneObjects(*world, objects);
+    return true;
+}
+
+SceneText* WorldSceneOf(ContentSources& sources)
+{
+    for (size_t i = 0; i < sources.sceneNames.size() && i < sources.scenes.size(); ++i)
+        if (sources.sceneNames[i] == "World")
+            return &sources.scenes[i];
+    return nullptr;
+}
+
+void AppendSceneObjects(SceneText& scene, SceneText& objects)
+{
+    // The scene's own objects keep their indices; the new objects' parents move past them.
+    const int32_t offset = static_cast<int32_t>(scene.objects.size());
     for (SceneObject& object : objects.objects)
     {
         if (object.parent >= 0)
             object.parent += offset;
-        world->objects.push_back(std::move(object));
+        scene.objects.push_back(std::move(object));
     }
-    return true;
 }
 } // namespace Content

@@ -10,6 +10,7 @@
 namespace Content
 {
 struct ContentSources;
+struct SceneText;
 
 // The layer the tiles stand on (the world controller's mask in the scene names it).
 constexpr int kWorldTileLayer = 10;
@@ -32,4 +33,11 @@ std::string WorldTileResourceText();
 // Adds the tiles to the game's "World" scene and resources; nothing for another folder or one
 // without that scene. False with the problem when the generated text does not read.
 bool AddWorldTiles(ContentSources& sources, std::string& error);
+// A number and a text as scene text writes them.
+std::string Number(float value);
+std::string Quoted(const std::string& text);
+// The game's "World" scene among the sources; null when there is none.
+SceneText* WorldSceneOf(ContentSources& sources);
+// Moves the objects (parents given by index among them) to the end of the scene's.
+void AppendSceneObjects(SceneText& scene, SceneText& objects);
 } // namespace Content
