@@ -145,6 +145,7 @@ void NetworkManager::NetworkUpdate()
     }
     if (m_Peer->IsActive())
         RunSendPass();
+    m_PingQueue.Update();
     RakNetSleep(0);
 }
 
@@ -375,6 +376,7 @@ void NetworkManager::ApplicationQuit()
     const auto isQuitting = GetPlayerStartupHooks().isQuitRequested;
     if (isQuitting == nullptr || !isQuitting())
         return;
+    m_PingQueue.WaitForWorker();
     Disconnect(kQuitBlockTimeMs, true);
     m_MinimumAllocatableViewIDs = ViewIDAllocator::kDefaultMinimumAvailable;
     m_UseNat = false;

@@ -2,6 +2,7 @@
 
 #include "Modules/Network/NetworkPlayerRecord.h"
 #include "Modules/Network/NetworkViewEntry.h"
+#include "Modules/Network/Ping.h"
 #include "Modules/Network/ViewIDAllocator.h"
 
 #include "Kits/NetKit/BitStream.h"
@@ -194,6 +195,8 @@ public:
     uint16_t GetPort() const;
     bool HasIncomingPassword() const { return m_Peer->GetIncomingPasswordLength() != 0; }
     void SetIncomingPassword(const std::string& password);
+    // Pings wait here for the worker, which the frame starts on one of them at a time.
+    PingQueue& GetPingQueue() { return m_PingQueue; }
     int32_t GetConnectionCount() const { return static_cast<int32_t>(m_Players.size()); }
     int32_t GetMaxConnections() const { return m_MaxConnections; }
     bool GetUseNat() const { return m_UseNat; }
@@ -268,6 +271,7 @@ private:
     std::vector<BufferedRPC> m_RPCBuffer;
     MessageObserver m_MessageObserver = nullptr;
     void* m_MessageObserverUser = nullptr;
+    PingQueue m_PingQueue;
 };
 
 template <class TransferFunction>

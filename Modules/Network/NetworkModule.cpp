@@ -14,6 +14,13 @@ void NetworkFrame()
         manager->NetworkUpdate();
 }
 
+// A script's new ping waits for the worker; with no network manager it never finishes.
+void StartPing(PingRecord& record)
+{
+    if (NetworkManager* manager = GetNetworkManagerIfExists())
+        manager->GetPingQueue().Enqueue(record);
+}
+
 void NetworkQuit()
 {
     if (NetworkManager* manager = GetNetworkManagerIfExists())
@@ -27,4 +34,5 @@ void InstallNetworkModule()
     RegisterNetworkScriptBindings();
     GetPlayerLoopHooks().networkUpdate = &NetworkFrame;
     GetPlayerStartupHooks().networkQuit = &NetworkQuit;
+    SetPingStarter(&StartPing);
 }
