@@ -145,6 +145,7 @@ void NetworkManager::NetworkUpdate()
     }
     if (m_Peer->IsActive())
         RunSendPass();
+    UpdateConnectionTester();
     m_PingQueue.Update();
     RakNetSleep(0);
 }
@@ -223,6 +224,8 @@ void NetworkManager::ProcessPacket(uint8_t identifier)
         SendToEveryone(kOnFailedToConnect, MessagePayload::Int(ID_ALREADY_CONNECTED));
         break;
     case ID_NEW_INCOMING_CONNECTION:
+        if (HandleConnectionTesterEvent(identifier))
+            break;
         if (IsServer())
             InfoLog(0, "New connection established (%s)", sender.ToString().c_str());
         else
@@ -237,7 +240,8 @@ void NetworkManager::ProcessPacket(uint8_t identifier)
         break;
     case ID_DISCONNECTION_NOTIFICATION:
     case ID_CONNECTION_LOST:
-        HandleConnectionEnded(identifier);
+        if (!HandleConnectionTesterEvent(identifier))
+            HandleConnectionEnded(identifier);
         break;
     case ID_RSA_PUBLIC_KEY_MISMATCH:
         LogError("We preset an RSA public key which does not match what the system we connected to is using.");

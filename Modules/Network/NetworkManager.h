@@ -2,6 +2,7 @@
 
 #include "Modules/Network/NetworkPlayerRecord.h"
 #include "Modules/Network/NetworkViewEntry.h"
+#include "Modules/Network/ConnectionTester.h"
 #include "Modules/Network/Ping.h"
 #include "Modules/Network/ViewIDAllocator.h"
 
@@ -19,6 +20,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,24 @@ public:
     uint16_t GetPort() const;
     bool HasIncomingPassword() const { return m_Peer->GetIncomingPasswordLength() != 0; }
     void SetIncomingPassword(const std::string& password);
+    // The outside services (NetworkManagerServices.cpp). Their default host names are settings,
+    // empty unless the player is told one: an unset service address then resolves to nothing.
+    enum class Service
+    {
+        Facilitator,
+        Proxy,
+        ConnectionTester,
+    };
+    static void SetDefaultServiceHost(Service service, const std::string& host);
+    static const std::string& GetDefaultServiceHost(Service service);
+    // Starts a connection test (a NAT-type test, or whether the tester reaches this host's
+    // port) unless one runs; the status so far: -1 running or none, -2 failed, else a result.
+    int32_t TestConnection(bool natTypeTest);
+    int32_t GetConnectionTesterStatus() const { return m_ConnectionTesterStatus; }
+    ConnectionTester* GetConnectionTester() { return m_ConnectionTester.get(); }
+    void SetConnectionTesterAddress(const PeerAddress& address) { m_ConnectionTesterAddress = address; }
+    const PeerAddress& GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
+
     // Pings wait here for the worker, which the frame starts on one of them at a time.
     PingQueue& GetPingQueue() { return m_PingQueue; }
     int32_t GetConnectionCount() const { return static_cast<int32_t>(m_Players.size()); }
@@ -225,6 +245,12 @@ public:
     void SetMessageObserver(MessageObserver observer, void* user);
 
 private:
+    // A service address still 0 takes the default host name's; false (with the error) when it
+    // does not resolve.
+    bool ResolveServiceAddress(PeerAddress& address, Service service, const char* error) const;
+    void UpdateConnectionTester();
+    // A new connection or a disconnection from the tester while a test runs; true when taken.
+    bool HandleConnectionTesterEvent(uint8_t identifier);
     void SendToEveryone(const MessageDefinition& message, const MessagePayload& payload);
     void SendInitRequest();
     void HandleConnectionEnded(uint8_t identifier);
@@ -272,6 +298,9 @@ private:
     MessageObserver m_MessageObserver = nullptr;
     void* m_MessageObserverUser = nullptr;
     PingQueue m_PingQueue;
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    int32_t m_ConnectionTesterStatus = ConnectionTester::kNoResult;
+    PeerAddress m_ConnectionTesterAddress{0, 10737};
 };
 
 template <class TransferFunction>
