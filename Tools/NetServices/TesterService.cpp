@@ -35,8 +35,12 @@ public:
             BitStream request(packet.data, packet.length);
             request.IgnoreBits(8);
             int32_t port = 0;
+            // A host without a game port running cannot be reached.
             if (!request.Read(port) || port <= 0 || port > 0xFFFF)
+            {
+                Answer(peer, packet.systemAddress);
                 return;
+            }
             const PeerAddress target(packet.systemAddress.binaryAddress, static_cast<uint16_t>(port));
             const std::string host = target.ToString(false);
             if (peer.Connect(host.c_str(), target.port, nullptr, 0, 0, kProbeAttempts, kProbeIntervalMs))
