@@ -208,7 +208,8 @@ void NetworkManager::ProcessPacket(uint8_t identifier)
             ErrorLog(0, "%s", error);
         break;
     case ID_CONNECTION_REQUEST_ACCEPTED:
-        SendInitRequest();
+        if (!HandleServiceConnected())
+            SendInitRequest();
         break;
     case ID_CONNECTION_ATTEMPT_FAILED:
         LogError(FormatString("The connection request to %s failed. Are you sure the server can be connected to?",
@@ -240,7 +241,7 @@ void NetworkManager::ProcessPacket(uint8_t identifier)
         break;
     case ID_DISCONNECTION_NOTIFICATION:
     case ID_CONNECTION_LOST:
-        if (!HandleConnectionTesterEvent(identifier))
+        if (!HandleConnectionTesterEvent(identifier) && !HandleServiceDisconnected(identifier))
             HandleConnectionEnded(identifier);
         break;
     case ID_RSA_PUBLIC_KEY_MISMATCH:
@@ -278,6 +279,18 @@ void NetworkManager::ProcessPacket(uint8_t identifier)
         break;
     case kInitRequest:
         HandleNewClient(kUnassignedPeerAddress);
+        break;
+    case ID_NAT_TARGET_NOT_CONNECTED:
+    case ID_NAT_TARGET_UNRESPONSIVE:
+    case ID_NAT_PUNCHTHROUGH_FAILED:
+    case ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+        HandleNatResult(identifier);
+        break;
+    case kProxyRelayed:
+        HandleRelayedMessage();
+        break;
+    case kProxyInitAnswer:
+        HandleProxyInitAnswer();
         break;
     default:
         LogUnhandled(identifier);
@@ -388,6 +401,13 @@ void NetworkManager::ApplicationQuit()
     m_ProxyAddress = PeerAddress(0, kProxyPort);
     m_UseProxy = false;
     m_ProxyPassword.clear();
+    if (m_NatPluginAttached)
+        m_Peer->DetachPlugin(&m_NatPunchthrough);
+    m_NatPluginAttached = false;
+    m_FacilitatorAddress = PeerAddress(0, 50005);
+    m_ConnectionTesterAddress = PeerAddress(0, 10737);
+    m_ConnectionTester.reset();
+    m_ConnectionTesterStatus = ConnectionTester::kNoResult;
 }
 
 int32_t NetworkManager::InitializeServer(int32_t connections, uint16_t port)
@@ -415,6 +435,7 @@ int32_t NetworkManager::InitializeServer(int32_t connections, uint16_t port)
     m_SendGroupMask = -1;
     InfoLog(0, "Running as server. Player ID is 0.");
     SendToEveryone(kOnServerInitialized, MessagePayload::Int(0));
+    ConnectServerToServices();
     return 0;
 }
 

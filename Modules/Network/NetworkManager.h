@@ -7,6 +7,7 @@
 #include "Modules/Network/ViewIDAllocator.h"
 
 #include "Kits/NetKit/BitStream.h"
+#include "Kits/NetKit/NatPunchthroughClient.h"
 #include "Kits/NetKit/RakPeer.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
 #include "Runtime/Foundation/Math/Vector3.h"
@@ -86,6 +87,7 @@ public:
     static constexpr uint8_t kInitRequest = 131;
     static constexpr uint8_t kProxiedInitRequest = 132;
     static constexpr uint8_t kProxyRelay = 134;
+    static constexpr uint8_t kProxyRelayed = 135;
     static constexpr uint8_t kProxyInitAnswer = 136;
 
     NetworkManager(MemoryLabel label, ObjectCreationMode mode);
@@ -215,6 +217,24 @@ public:
     void SetConnectionTesterAddress(const PeerAddress& address) { m_ConnectionTesterAddress = address; }
     const PeerAddress& GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
 
+    // NAT punch-through and the proxy (NetworkManagerRelay.cpp). A server with NAT keeps a
+    // connection to the facilitator; with the proxy it asks the proxy to relay for it. A client
+    // with the proxy connects to the proxy, naming the server.
+    void SetUseNat(bool use) { m_UseNat = use; }
+    void SetUseProxy(bool use) { m_UseProxy = use; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    void SetProxyAddress(const PeerAddress& address) { m_ProxyAddress = address; }
+    const PeerAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
+    // Moves to a new facilitator, closing the connection to the current one.
+    void SetFacilitatorAddress(const PeerAddress& address);
+    const PeerAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void SetOldMasterServerAddress(const PeerAddress& address) { m_OldMasterServerAddress = address; }
+    // Connects to the server with that GUID through the facilitator: 0 started, -3 when the
+    // facilitator cannot be connected to.
+    int32_t ConnectToServerByGuid(const PeerGuid& target, const char* password);
+
     // Pings wait here for the worker, which the frame starts on one of them at a time.
     PingQueue& GetPingQueue() { return m_PingQueue; }
     int32_t GetConnectionCount() const { return static_cast<int32_t>(m_Players.size()); }
@@ -249,6 +269,16 @@ private:
     // does not resolve.
     bool ResolveServiceAddress(PeerAddress& address, Service service, const char* error) const;
     void UpdateConnectionTester();
+    // After a server started: the proxy and the facilitator when they are in use.
+    void ConnectServerToServices();
+    // A connection accepted by the facilitator or (on a server) the proxy; true when taken.
+    bool HandleServiceConnected();
+    // A disconnection from a service; true when it is no player's.
+    bool HandleServiceDisconnected(uint8_t identifier);
+    void HandleNatResult(uint8_t identifier);
+    void HandleProxyInitAnswer();
+    void HandleRelayedMessage();
+    void AttachNatPlugin();
     // A new connection or a disconnection from the tester while a test runs; true when taken.
     bool HandleConnectionTesterEvent(uint8_t identifier);
     void SendToEveryone(const MessageDefinition& message, const MessagePayload& payload);
@@ -287,9 +317,14 @@ private:
     int32_t m_SendGroupMask = 0;
     std::vector<NetworkViewEntry*> m_SynchronizedViews;
     std::vector<NetworkViewEntry*> m_UnsynchronizedViews;
-    // The proxy and NAT facilitator are not built yet: their addresses stay unassigned and
-    // never match a sender.
     bool m_UseNat = false;
+    NatPunchthroughClient m_NatPunchthrough;
+    bool m_NatPluginAttached = false;
+    PeerAddress m_FacilitatorAddress{0, 50005};
+    PeerAddress m_PreviousFacilitatorAddress;
+    PeerAddress m_OldMasterServerAddress;
+    PeerGuid m_NatTarget;
+    uint16_t m_RelayPort = 0;
     bool m_UseProxy = false;
     PeerAddress m_ProxyAddress{0, 10746};
     std::string m_ProxyPassword;
