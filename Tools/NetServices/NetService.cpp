@@ -2,6 +2,8 @@
 
 std::unique_ptr<NetService> MakeNetService(const std::string& name, const NetServiceOptions& options)
 {
+    if (name == "master")
+        return MakeMasterService();
     if (name == "facilitator")
         return MakeFacilitatorService();
     if (name == "proxy")

@@ -24,6 +24,7 @@ struct NetServiceOptions
 
 // "master", "facilitator", "proxy" or "tester"; null for any other name.
 std::unique_ptr<NetService> MakeNetService(const std::string& name, const NetServiceOptions& options);
+std::unique_ptr<NetService> MakeMasterService();
 std::unique_ptr<NetService> MakeTesterService();
 std::unique_ptr<NetService> MakeProxyService(const NetServiceOptions& options);
 std::unique_ptr<NetService> MakeFacilitatorService();

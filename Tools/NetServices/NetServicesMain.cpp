@@ -1,4 +1,4 @@
-// kesto-netservices: the NAT facilitator, the proxy and the connection tester on 127.0.0.1, for
+// kesto-netservices: the master server, the NAT facilitator, the proxy and the connection tester on 127.0.0.1, for
 // tests and for players who run their own. See README.md beside this file.
 #include "Tools/NetServices/NetService.h"
 
@@ -15,7 +15,7 @@
 namespace
 {
 constexpr const char* kUsage =
-    "usage: kesto-netservices facilitator|proxy|tester [--port N] [--seconds S] [--no-relay-ports]\n"
+    "usage: kesto-netservices master|facilitator|proxy|tester [--port N] [--seconds S] [--no-relay-ports]\n"
     "  --port N          listen on 127.0.0.1:N; 0 lets the system choose (printed)\n"
     "  --seconds S       end after S seconds (60 by default); it also ends when its input closes\n"
     "  --no-relay-ports  the proxy answers servers with relay port 0 (none available)\n";
