@@ -1,5 +1,6 @@
 #include "Modules/Network/NetworkManager.h"
 
+#include "Modules/Network/MasterServerInterface.h"
 #include "Modules/Network/NetworkView.h"
 
 #include "Kits/NetKit/NetKitClock.h"
@@ -159,7 +160,13 @@ void NetworkManager::HandlePacket(RakPacket& packet)
     uint8_t identifier = packet.data[0];
     if (identifier == ID_TIMESTAMP && packet.length >= 10)
         identifier = packet.data[9];
-    ProcessPacket(identifier);
+    // Registrations travel on this peer: the master server's answers are the client's.
+    MasterServerInterface* masterServer = GetMasterServerInterfaceIfExists();
+    if (masterServer != nullptr && masterServer->GetNetworkManager() == this &&
+        packet.systemAddress == masterServer->GetMasterServerAddress())
+        masterServer->ProcessPacket(packet);
+    else
+        ProcessPacket(identifier);
     ++m_HandledPackets;
     m_Packet = outer;
 }
@@ -300,6 +307,12 @@ void NetworkManager::ProcessPacket(uint8_t identifier)
 
 void NetworkManager::Disconnect(uint32_t blockTimeMs, bool resetSecurity)
 {
+    if (MasterServerInterface* masterServer = GetMasterServerInterfaceIfExists();
+        masterServer != nullptr && masterServer->GetNetworkManager() == this)
+    {
+        masterServer->UnregisterHost();
+        masterServer->Disconnect();
+    }
     m_Peer->Shutdown(blockTimeMs, 0, LOW_PRIORITY);
     if (m_PeerType == kServer || m_PeerType == kClient)
         SendToEveryone(kOnDisconnectedFromServer, MessagePayload::Int(ID_DISCONNECTION_NOTIFICATION));

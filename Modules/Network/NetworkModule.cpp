@@ -12,6 +12,8 @@ void NetworkFrame()
 {
     if (NetworkManager* manager = GetNetworkManagerIfExists())
         manager->NetworkUpdate();
+    if (MasterServerInterface* masterServer = GetMasterServerInterfaceIfExists())
+        masterServer->NetworkUpdate();
 }
 
 // A script's new ping waits for the worker; with no network manager it never finishes.
@@ -30,7 +32,7 @@ void NetworkQuit()
 
 void InstallNetworkModule()
 {
-    AddClassCallbacksOfAll<NetworkManager, NetworkView>();
+    AddClassCallbacksOfAll<NetworkManager, NetworkView, MasterServerInterface>();
     RegisterNetworkScriptBindings();
     GetPlayerLoopHooks().networkUpdate = &NetworkFrame;
     GetPlayerStartupHooks().networkQuit = &NetworkQuit;
