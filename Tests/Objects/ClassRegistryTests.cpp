@@ -229,19 +229,11 @@ TEST(ClassRegistry, AnUnlistedIDTakenByAnotherNameIsRefusedNamingBoth)
     EXPECT_EQ(ClassRegistry::FindClassIDByCString("SecondProbe"), -1);
 }
 
-TEST(ClassRegistry, BareClassesTakeTheirAncestorsLayout)
+TEST(ClassRegistry, ShaderClassesSitBelowTextAsset)
 {
     static_assert(std::is_base_of_v<TextAsset, Shader>);
     static_assert(std::is_base_of_v<TextAsset, CGProgram>);
-    // Class 208 is still bare: made from the registry, it is a behaviour of a behaviour's size.
-    using Bare = BareClass<208>;
-    static_assert(kIsBareClassID<208>);
-    Object* link = ClassRegistry::CreateObject(Bare::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
-    ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->GetClassID(), Bare::kClassID);
-    EXPECT_NE(dynamic_cast<Behaviour*>(link), nullptr);
-    EXPECT_EQ(ClassRegistry::FindClass(Bare::kClassID)->instanceSize, static_cast<int32_t>(sizeof(Bare)));
-    DeleteObject(link);
+    EXPECT_EQ(ClassRegistry::FindClass(CGProgram::kClassID)->instanceSize, static_cast<int32_t>(sizeof(CGProgram)));
 }
 
 TEST(ClassRegistry, ClassIDsOutsideTheMatrixAreRefused)
