@@ -4,13 +4,17 @@
 #include "Kits/NetKit/StringCompressor.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace
 {
-// The fewest bits a column and a cell take on the wire: a name length and a type; an empty bit.
+// The fewest bits a column, a row and a cell take on the wire: a name length and a type; an
+// identifier and a cell count; the empty flag (a whole byte, so that everything after it stays
+// byte-aligned and texts are read as blocks).
 constexpr uint32_t kMinColumnBits = 16 + 8;
 constexpr uint32_t kMinRowBits = 32 + 16;
-constexpr uint32_t kMinCellBits = 1;
+constexpr uint32_t kMinCellBits = 8;
 
 void WriteBytes(BitStream& stream, const std::string& bytes)
 {
@@ -29,14 +33,6 @@ bool ReadBytes(BitStream& stream, std::string& bytes)
     return stream.ReadBytes(bytes.data(), length);
 }
 
-bool ReadName(BitStream& stream, std::string& name)
-{
-    char text[256];
-    if (!StringCompressor::DecodeString(text, sizeof(text), stream))
-        return false;
-    name = text;
-    return true;
-}
 } // namespace
 
 void DatabaseCell::SetNumber(double value)
@@ -70,7 +66,7 @@ bool DatabaseCell::operator==(const DatabaseCell& other) const
 
 void WriteDatabaseCell(BitStream& stream, const DatabaseCell& cell)
 {
-    stream.WriteBit(cell.isEmpty);
+    stream.Write(static_cast<uint8_t>(cell.isEmpty ? 1 : 0));
     if (cell.isEmpty)
         return;
     stream.Write(static_cast<uint8_t>(cell.type));
@@ -83,10 +79,10 @@ void WriteDatabaseCell(BitStream& stream, const DatabaseCell& cell)
 bool ReadDatabaseCell(BitStream& stream, DatabaseCell& cell)
 {
     cell.Clear();
-    bool empty = true;
-    if (!stream.ReadBit(empty))
+    uint8_t empty = 1;
+    if (!stream.Read(empty))
         return false;
-    if (empty)
+    if (empty != 0)
         return true;
     uint8_t type = 0;
     if (!stream.Read(type) || type > static_cast<uint8_t>(DatabaseCellType::Binary))
@@ -116,46 +112,113 @@ void SerializeTable(const DatabaseTable& table, BitStream& stream)
     }
 }
 
-bool DeserializeTable(BitStream& stream, DatabaseTable& table)
+namespace
 {
-    table = DatabaseTable();
+// A table is whole bytes from start to end, so it is read straight from them.
+class ByteCursor
+{
+public:
+    ByteCursor(const uint8_t* data, size_t length) : m_Data(data), m_Left(length) {}
+
+    size_t Left() const { return m_Left; }
+    template <class T>
+    bool Read(T& value)
+    {
+        if (m_Left < sizeof(T))
+            return false;
+        uint64_t bits = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            bits = (bits << 8) | m_Data[i];
+        if constexpr (std::is_same_v<T, double>)
+            std::memcpy(&value, &bits, sizeof(value));
+        else
+            value = static_cast<T>(bits);
+        Skip(sizeof(T));
+        return true;
+    }
+    // `length` bytes into the text, after a length of type L.
+    template <class L>
+    bool ReadText(std::string& text, size_t limit)
+    {
+        L length = 0;
+        if (!Read(length) || length > limit || length > m_Left)
+            return false;
+        text.assign(reinterpret_cast<const char*>(m_Data), length);
+        Skip(length);
+        return true;
+    }
+    bool ReadCell(DatabaseCell& cell)
+    {
+        uint8_t empty = 1;
+        uint8_t type = 0;
+        if (!Read(empty))
+            return false;
+        if (empty != 0)
+            return true;
+        if (!Read(type) || type > static_cast<uint8_t>(DatabaseCellType::Binary))
+            return false;
+        cell.isEmpty = false;
+        cell.type = static_cast<DatabaseCellType>(type);
+        if (cell.type == DatabaseCellType::Number)
+            return Read(cell.number);
+        return ReadText<uint32_t>(cell.bytes, kMaxDatabaseCellBytes);
+    }
+
+private:
+    void Skip(size_t count)
+    {
+        m_Data += count;
+        m_Left -= count;
+    }
+    const uint8_t* m_Data;
+    size_t m_Left;
+};
+
+bool ReadTable(ByteCursor& cursor, DatabaseTable& table)
+{
     uint16_t columnCount = 0;
-    if (!stream.Read(columnCount) || static_cast<uint64_t>(columnCount) * kMinColumnBits > stream.GetNumberOfUnreadBits())
+    if (!cursor.Read(columnCount) || static_cast<uint64_t>(columnCount) * kMinColumnBits > cursor.Left() * 8)
         return false;
     table.columns.resize(columnCount);
     for (DatabaseColumn& column : table.columns)
     {
         uint8_t type = 0;
-        if (!ReadName(stream, column.name) || !stream.Read(type))
-        {
-            table = DatabaseTable();
+        if (!cursor.ReadText<uint16_t>(column.name, 255) || !cursor.Read(type))
             return false;
-        }
         column.type = static_cast<DatabaseCellType>(std::min<uint8_t>(type, 2));
     }
     uint32_t rowCount = 0;
-    if (!stream.Read(rowCount) || static_cast<uint64_t>(rowCount) * kMinRowBits > stream.GetNumberOfUnreadBits())
-    {
-        table = DatabaseTable();
+    if (!cursor.Read(rowCount) || static_cast<uint64_t>(rowCount) * kMinRowBits > cursor.Left() * 8)
         return false;
-    }
     table.rows.resize(rowCount);
     for (DatabaseRow& row : table.rows)
     {
         uint16_t cellCount = 0;
-        if (!stream.Read(row.rowId) || !stream.Read(cellCount) ||
-            static_cast<uint64_t>(cellCount) * kMinCellBits > stream.GetNumberOfUnreadBits())
-        {
-            table = DatabaseTable();
+        if (!cursor.Read(row.rowId) || !cursor.Read(cellCount) ||
+            static_cast<uint64_t>(cellCount) * kMinCellBits > cursor.Left() * 8)
             return false;
-        }
         row.cells.resize(cellCount);
         for (DatabaseCell& cell : row.cells)
-            if (!ReadDatabaseCell(stream, cell))
-            {
-                table = DatabaseTable();
+            if (!cursor.ReadCell(cell))
                 return false;
-            }
     }
+    return true;
+}
+} // namespace
+
+bool DeserializeTable(BitStream& stream, DatabaseTable& table)
+{
+    table = DatabaseTable();
+    // The table starts at a byte boundary; anything else is no table.
+    if ((stream.GetReadOffset() & 7) != 0)
+        return false;
+    const size_t start = stream.GetReadOffset() / 8;
+    ByteCursor cursor(stream.GetData() + start, stream.GetNumberOfUnreadBits() / 8);
+    if (!ReadTable(cursor, table))
+    {
+        table = DatabaseTable();
+        return false;
+    }
+    stream.SetReadOffset(stream.GetReadOffset() + static_cast<uint32_t>(stream.GetNumberOfUnreadBits() / 8 - cursor.Left()) * 8);
     return true;
 }

@@ -62,6 +62,8 @@ void WriteDatabaseCell(BitStream& stream, const DatabaseCell& cell);
 // False when the stream holds no whole cell (a length beyond the bits left included).
 bool ReadDatabaseCell(BitStream& stream, DatabaseCell& cell);
 void SerializeTable(const DatabaseTable& table, BitStream& stream);
-// Reads a whole table; false (and the table emptied) when the bytes are not one. Counts and
-// lengths are checked against the bytes left before anything is made.
+// Reads a whole table from the read position (a byte boundary); false (and the table emptied)
+// when the bytes are not one. Counts and lengths are checked against the bytes left before
+// anything is made. Every field of a table is whole bytes (big-endian numbers, texts after
+// their length: 16 bits for column names, 32 for cells).
 bool DeserializeTable(BitStream& stream, DatabaseTable& table);

@@ -435,9 +435,10 @@ void MasterServerInterface::ReadHostList(const RakPacket& packet)
     DatabaseTable table;
     if (!DeserializeTable(stream, table))
         return;
-    for (const DatabaseRow& row : table.rows)
+    m_HostList.reserve(table.rows.size());
+    for (DatabaseRow& row : table.rows)
     {
-        const std::vector<DatabaseCell>& cells = row.cells;
+        std::vector<DatabaseCell>& cells = row.cells;
         if (cells.size() < kHostListCells || !IsString(cells[5]) || cells[9].isEmpty ||
             cells[9].type != DatabaseCellType::Binary || cells[9].bytes.empty() || CellInt(cells[10]) == 0 ||
             !IsString(cells[12]))
@@ -446,9 +447,10 @@ void MasterServerInterface::ReadHostList(const RakPacket& packet)
             continue;
         }
         HostData host;
+        host.IP.reserve(2);
         host.useNat = CellInt(cells[4]);
         host.gameType = m_GameType;
-        host.gameName = cells[5].bytes;
+        host.gameName = std::move(cells[5].bytes);
         host.connectedPlayers = CellInt(cells[6]);
         host.playerLimit = CellInt(cells[7]);
         host.passwordProtected = CellInt(cells[8]) != 0;
@@ -462,8 +464,9 @@ void MasterServerInterface::ReadHostList(const RakPacket& packet)
                 host.IP.emplace_back(addresses.c_str() + offset,
                                      strnlen(addresses.c_str() + offset, kInterfaceAddressLength));
         host.port = CellInt(cells[10]);
-        host.comment = IsString(cells[11]) ? cells[11].bytes : std::string();
-        host.guid = cells[12].bytes;
+        if (IsString(cells[11]))
+            host.comment = std::move(cells[11].bytes);
+        host.guid = std::move(cells[12].bytes);
         m_HostList.push_back(std::move(host));
     }
 }
