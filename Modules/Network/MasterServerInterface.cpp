@@ -3,6 +3,8 @@
 #include "Modules/Network/NetworkManager.h"
 #include "Modules/Network/Ping.h"
 
+#include "Kits/NetKit/InvertedAddress.h"
+
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Objects/ClassRegistration.h"
@@ -49,15 +51,6 @@ int32_t CellInt(const DatabaseCell& cell)
     return IsNumber(cell) && cell.number > -2147483648.0 && cell.number < 2147483648.0
                ? static_cast<int32_t>(cell.number)
                : 0;
-}
-
-bool ReadRedirectAddress(BitStream& stream, PeerAddress& address)
-{
-    uint32_t inverted = 0;
-    if (!stream.Read(inverted) || !stream.Read(address.port))
-        return false;
-    address.binaryAddress = ~inverted;
-    return true;
 }
 } // namespace
 
@@ -477,7 +470,7 @@ void MasterServerInterface::HandleRedirection(const RakPacket& packet)
     stream.IgnoreBits(8);
     PeerAddress master;
     PeerAddress facilitator;
-    if (!ReadRedirectAddress(stream, master) || !ReadRedirectAddress(stream, facilitator))
+    if (!ReadInvertedAddress(stream, master) || !ReadInvertedAddress(stream, facilitator))
     {
         LogError(FormatString("Malformed redirection from master server %s", packet.systemAddress.ToString().c_str()));
         return;

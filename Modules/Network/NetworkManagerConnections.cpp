@@ -1,6 +1,8 @@
 // Connecting, the initialisation handshake and the player table.
 #include "Modules/Network/NetworkManager.h"
 
+#include "Kits/NetKit/InvertedAddress.h"
+
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 
@@ -67,8 +69,7 @@ void NetworkManager::SendInitRequest()
         // The proxy learns which server this client wants, and the password for it.
         m_BitStream.Write(kProxiedInitRequest);
         m_BitStream.Write(kProtocolVersion);
-        m_BitStream.Write(~m_ServerAddress.binaryAddress);
-        m_BitStream.Write(m_ServerAddress.port);
+        WriteInvertedAddress(m_BitStream, m_ServerAddress);
         m_BitStream.WriteBit(!m_ServerPassword.empty());
         if (!m_ServerPassword.empty())
         {

@@ -1,6 +1,8 @@
 // NAT punch-through through the facilitator, and relaying through the proxy.
 #include "Modules/Network/NetworkManager.h"
 
+#include "Kits/NetKit/InvertedAddress.h"
+
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 
@@ -222,14 +224,12 @@ void NetworkManager::HandleRelayedMessage()
     }
     BitStream header(packet.data, packet.length);
     header.IgnoreBits(8);
-    uint32_t inverted = 0;
     PeerAddress real;
-    if (packet.length <= kRelayHeaderSize || !header.Read(inverted) || !header.Read(real.port))
+    if (packet.length <= kRelayHeaderSize || !ReadInvertedAddress(header, real))
     {
         ErrorLog(0, "Malformed relayed message from %s", packet.systemAddress.ToString().c_str());
         return;
     }
-    real.binaryAddress = ~inverted;
     const uint8_t* inner = packet.data + kRelayHeaderSize;
     const uint32_t innerLength = packet.length - kRelayHeaderSize;
     uint8_t identifier = inner[0];

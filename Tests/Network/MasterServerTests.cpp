@@ -7,6 +7,7 @@
 #include "Tests/Network/NetworkTestFixture.h"
 
 #include "Kits/NetKit/DatabaseTable.h"
+#include "Kits/NetKit/InvertedAddress.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -308,11 +309,9 @@ TEST_F(MasterServerTest, ARedirectedServerLeavesTheOldMasterServerAndRegistersAt
 
     BitStream redirect;
     redirect.Write(static_cast<uint8_t>(201));
-    redirect.Write(~newMaster.Address().binaryAddress);
-    redirect.Write(newMaster.Address().port);
+    WriteInvertedAddress(redirect, newMaster.Address());
     const PeerAddress facilitator(0x7F000001u, 50123);
-    redirect.Write(~facilitator.binaryAddress);
-    redirect.Write(facilitator.port);
+    WriteInvertedAddress(redirect, facilitator);
     std::vector<uint8_t> bytes(redirect.GetData(), redirect.GetData() + redirect.GetNumberOfBytesUsed());
     messages.clear();
     now += 5.0;

@@ -2,6 +2,7 @@
 // messages (crafted where a service would have to misbehave), and whole sessions through
 // kesto-netservices' facilitator and proxy on 127.0.0.1.
 #include "Tests/Network/NetServicesProcess.h"
+#include "Kits/NetKit/InvertedAddress.h"
 #include "Tests/Network/NetworkTestFixture.h"
 
 namespace
@@ -23,8 +24,7 @@ protected:
     {
         BitStream stream;
         stream.Write(NetworkManager::kProxyRelayed);
-        stream.Write(~real.binaryAddress);
-        stream.Write(real.port);
+        WriteInvertedAddress(stream, real);
         stream.WriteBytes(message.data(), message.size());
         return {stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed()};
     }

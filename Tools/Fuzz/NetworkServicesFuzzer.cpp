@@ -34,21 +34,16 @@ MasterServerInterface* s_Browser = nullptr;
 RakPeer* s_ServicePeer = nullptr;
 std::vector<std::unique_ptr<NetService>> s_Services;
 
-void Ignore(const MessageDefinition&, const MessagePayload&, void*)
-{
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineForFuzzing();
-    s_Server = new NetworkManager(kMemNetwork, ObjectCreationMode::Default);
-    s_Server->SetMessageObserver(&Ignore, nullptr);
+    s_Server = NewQuietNetworkManager();
     s_Server->InitializeServer(4, 0);
     s_Server->SetUseProxy(true);
     s_Server->SetProxyAddress(kProxyAddress);
-    s_Client = new NetworkManager(kMemNetwork, ObjectCreationMode::Default);
-    s_Client->SetMessageObserver(&Ignore, nullptr);
+    s_Client = NewQuietNetworkManager();
     s_Client->SetUseNat(true);
     s_Client->SetFacilitatorAddress(kFacilitatorAddress);
     s_Tester = new ConnectionTester(*s_Server, PeerAddress(0x7F000001u, 10737));
@@ -56,7 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     for (MasterServerInterface** client : {&s_Registrar, &s_Browser})
     {
         *client = new MasterServerInterface(kMemNetwork, ObjectCreationMode::Default);
-        (*client)->SetMessageObserver(&Ignore, nullptr);
+        (*client)->SetMessageObserver(&IgnoreNetworkMessage, nullptr);
         (*client)->SetMasterServerAddress(kStranger);
     }
     s_Registrar->SetNetworkManager(s_Server);

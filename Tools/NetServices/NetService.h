@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kits/NetKit/InvertedAddress.h"
 #include "Kits/NetKit/RakPeer.h"
 
 #include <cstdint>
@@ -28,7 +29,3 @@ std::unique_ptr<NetService> MakeMasterService();
 std::unique_ptr<NetService> MakeTesterService();
 std::unique_ptr<NetService> MakeProxyService(const NetServiceOptions& options);
 std::unique_ptr<NetService> MakeFacilitatorService();
-
-// The address a relayed or redirected message names: 32 inverted bits, then the port.
-void WriteInvertedAddress(BitStream& stream, const PeerAddress& address);
-bool ReadInvertedAddress(BitStream& stream, PeerAddress& address);
