@@ -3,7 +3,7 @@
 // from the facilitator and from a stranger to a client using NAT, as a connection tester's
 // answer, as a master server's packet to a registering server and to a querying client, as a
 // host table and a host-list request, and as a message reaching each of kesto-netservices'
-// services. None may fault, and nothing a stranger sends may add a player.
+// services. None may fault, and no relayed message from a stranger may add a player.
 
 #include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Tools/Fuzz/FuzzPacketFeed.h"
@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FeedPacket(*s_Server, kProxyAddress, data, size);
     const size_t players = s_Server->GetPlayers().size();
     FeedPacket(*s_Server, kStranger, data, size);
-    if (s_Server->GetPlayers().size() > players)
+    // A relayed message speaks for the address in its header: only the proxy may send one.
+    if (data[0] == NetworkManager::kProxyRelayed && s_Server->GetPlayers().size() > players)
         __builtin_trap();
     FeedPacket(*s_Client, kFacilitatorAddress, data, size);
     FeedPacket(*s_Client, kStranger, data, size);
