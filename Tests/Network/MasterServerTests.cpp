@@ -325,3 +325,4 @@ TEST_F(MasterServerTest, ARedirectedServerLeavesTheOldMasterServerAndRegistersAt
     EXPECT_TRUE(server.IsServer()) << "the old master server's goodbye is no player's";
 }
 } // namespace
+

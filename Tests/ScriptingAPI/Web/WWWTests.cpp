@@ -8,6 +8,7 @@
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptCoroutine.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
