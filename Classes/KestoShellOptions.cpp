@@ -92,11 +92,28 @@ bool IsPort(std::string_view text)
 }
 
 // ADDRESS:PORT, the port from 1 (a server is reached at a port of its own).
-bool IsAddressAndPort(std::string_view text)
+// "ADDRESS:PORT" with a port from 1 up, split in two.
+bool SplitAddressAndPort(std::string_view text, std::string& host, int& port)
 {
     const size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 || !ParsePort(text.substr(colon + 1), port) || port <= 0)
+        return false;
+    host = std::string(text.substr(0, colon));
+    return true;
+}
+
+bool IsAddressAndPort(std::string_view text)
+{
+    std::string host;
     int port = 0;
-    return colon != std::string_view::npos && colon > 0 && ParsePort(text.substr(colon + 1), port) && port > 0;
+    return SplitAddressAndPort(text, host, port);
+}
+
+// "TYPE:NAME", both not empty.
+bool IsGameTypeAndName(std::string_view text)
+{
+    const size_t colon = text.find(':');
+    return colon != std::string_view::npos && colon > 0 && colon + 1 < text.size();
 }
 
 bool IsRenderingPath(std::string_view text)
@@ -168,6 +185,9 @@ constexpr ShellOption kShellOptions[] = {
     {"input", "<file>", "scripted input: <frame> key|touch|tap ..., wait scene|log ... (status 4 if unmet)"},
     {"server", "PORT", "serve legacy multiplayer on the UDP port (0: any free one, named in the log)", "a port from 0 to 65535", &IsPort},
     {"connect", "ADDRESS:PORT", "join a legacy multiplayer server as a client", "ADDRESS:PORT with a port from 1 to 65535", &IsAddressAndPort},
+    {"master-server", "ADDRESS:PORT", "the master server that lists game servers", "ADDRESS:PORT with a port from 1 to 65535", &IsAddressAndPort},
+    {"register-host", "TYPE:NAME", "list this server with the master server under the game type and name", "GAMETYPE:GAMENAME", &IsGameTypeAndName},
+    {"query-hosts", "TYPE", "ask the master server for the servers of the game type"},
     {"batchmode", nullptr, "a run without a user at the screen (no hardware-statistics report)"},
     {"automated", nullptr, "a run driven by a test harness (as -batchmode)"},
     {"audiowav", "<file>", "write the sound mix to a WAV file instead of the sound device"},
@@ -387,15 +407,32 @@ KestoShellOptions ReadKestoShellOptions()
     if (HasCommandLineFlag("connect"))
     {
         const std::string text = GetCommandLineValue("connect");
-        const size_t colon = text.rfind(':');
-        int port = 0;
-        if (colon != std::string::npos && colon > 0 && ParsePort(text.substr(colon + 1), port) && port > 0)
+        if (!SplitAddressAndPort(text, options.connectHost, options.connectPort))
+            Warn(FormatString("-connect needs ADDRESS:PORT with a port from 1 to 65535, not \"%s\"", text.c_str()));
+    }
+    if (HasCommandLineFlag("master-server"))
+    {
+        const std::string text = GetCommandLineValue("master-server");
+        if (!SplitAddressAndPort(text, options.masterServerHost, options.masterServerPort))
+            Warn(FormatString("-master-server needs ADDRESS:PORT with a port from 1 to 65535, not \"%s\"",
+                              text.c_str()));
+    }
+    if (HasCommandLineFlag("register-host"))
+    {
+        const std::string text = GetCommandLineValue("register-host");
+        if (IsGameTypeAndName(text))
         {
-            options.connectHost = text.substr(0, colon);
-            options.connectPort = port;
+            options.registerGameType = text.substr(0, text.find(':'));
+            options.registerGameName = text.substr(text.find(':') + 1);
         }
         else
-            Warn(FormatString("-connect needs ADDRESS:PORT with a port from 1 to 65535, not \"%s\"", text.c_str()));
+            Warn(FormatString("-register-host needs GAMETYPE:GAMENAME, not \"%s\"", text.c_str()));
+    }
+    if (HasCommandLineFlag("query-hosts"))
+    {
+        options.queryGameType = GetCommandLineValue("query-hosts");
+        if (options.queryGameType.empty())
+            Warn("-query-hosts needs the game type to ask the master server for");
     }
     if (HasCommandLineFlag("screenshot"))
     {

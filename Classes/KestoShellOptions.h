@@ -63,6 +63,14 @@ struct KestoShellOptions
     // Connect as a client to this host and port ("-connect ADDRESS:PORT"); empty: none.
     std::string connectHost;
     int connectPort = 0;
+    // The master server ("-master-server ADDRESS:PORT"); empty: none. A server registers with
+    // it ("-register-host TYPE:NAME"); any player may ask it for the servers of a game type
+    // ("-query-hosts TYPE").
+    std::string masterServerHost;
+    int masterServerPort = 0;
+    std::string registerGameType;
+    std::string registerGameName;
+    std::string queryGameType;
 };
 
 // Reads "-headless", "-frames N", "-app <folder>" (the application folder),
@@ -74,7 +82,9 @@ struct KestoShellOptions
 // refuses OpenGL ES 3 contexts; "-resolution WxH" renders at that size and
 // "-antialiasing N" with N samples; "-display WxH" connects an external screen; "-screenshot
 // <file>" saves the present of frame "-screenshotframe N" at factor "-supersize N";
-// "-server PORT" serves the network and "-connect ADDRESS:PORT" joins a server.
+// "-server PORT" serves the network and "-connect ADDRESS:PORT" joins a server;
+// "-master-server ADDRESS:PORT" with "-register-host TYPE:NAME" or "-query-hosts TYPE" lists the
+// server with a master server or asks it for the list.
 KestoShellOptions ReadKestoShellOptions();
 
 // What the command line asks before anything starts: a run, the list of options, or a stop

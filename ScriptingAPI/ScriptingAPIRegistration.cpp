@@ -88,6 +88,7 @@
 #include "ScriptingAPI/Graphics/GeometryUtility.h"
 #include "ScriptingAPI/Graphics/BoneWeight.h"
 #include "ScriptingAPI/Network/BitStream.h"
+#include "ScriptingAPI/Network/MasterServerEvent.h"
 #include "ScriptingAPI/Network/NetworkMessageInfo.h"
 #include "ScriptingAPI/Network/NetworkPlayer.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
@@ -152,6 +153,7 @@ void RegisterScriptingAPI()
                        &LinkBoneWeightClasses,
                        &LinkNetworkPlayerClasses,
                        &LinkNetworkMessageInfoClasses,
+                       &LinkMasterServerEventClasses,
                        &LinkBitStreamClasses,
                        &LinkCameraClasses,
                        &LinkLightClasses,

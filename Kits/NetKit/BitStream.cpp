@@ -105,6 +105,16 @@ bool BitStream::ReadValueBits(uint64_t& value, uint32_t count)
     if (count > 64 || GetNumberOfUnreadBits() < count)
         return false;
     uint64_t result = 0;
+    // Whole bytes at a byte boundary (most numbers of most messages) need no shifting.
+    if ((m_ReadOffset & 7) == 0 && (count & 7) == 0)
+    {
+        const uint8_t* bytes = m_Bytes.data() + (m_ReadOffset >> 3);
+        for (uint32_t i = 0; i < count / 8; ++i)
+            result = (result << 8) | bytes[i];
+        m_ReadOffset += count;
+        value = result;
+        return true;
+    }
     while (count >= 8)
     {
         result = (result << 8) | ReadSmall(8);

@@ -23,13 +23,26 @@ enum KitMessageIdentifier : uint8_t
     // receiver's clock on arrival) and the message's own identifier.
     ID_TIMESTAMP = 27,
     ID_PONG = 28,
+    // Our own service messages: a punch-through request to the facilitator (target GUID) and its
+    // answer to both sides (the other's GUID, address and whether this side asked).
+    ID_NAT_PUNCHTHROUGH_REQUEST = 64,
+    ID_NAT_CONNECT_AT = 65,
     ID_NAT_TARGET_NOT_CONNECTED = 69,
     ID_NAT_TARGET_UNRESPONSIVE = 71,
     ID_NAT_PUNCHTHROUGH_FAILED = 73,
     ID_NAT_PUNCHTHROUGH_SUCCEEDED = 74,
+    // Our own host-list requests: a table query, a row update and a row removal (see
+    // LightweightDatabaseClient.h); the answers are 78 to 80.
+    ID_DATABASE_QUERY_REQUEST = 76,
+    ID_DATABASE_UPDATE_ROW = 77,
     ID_DATABASE_QUERY_REPLY = 78,
     ID_DATABASE_UNKNOWN_TABLE = 79,
     ID_DATABASE_INCORRECT_PASSWORD = 80,
+    ID_DATABASE_REMOVE_ROW = 81,
+    // Our own: a host asks the connection tester what NAT it is behind, telling the address it
+    // is bound at; the answer is 108 with the type in byte 1 (0 none, 1 full cone, 2 address
+    // restricted, 3 port restricted, 4 symmetric).
+    ID_NAT_TYPE_DETECTION_REQUEST = 107,
     ID_NAT_TYPE_DETECTION_RESULT = 108,
     ID_USER_PACKET_ENUM = 127,
     // A message relayed by a proxy: the real peer's inverted IPv4 address and port, then the message.

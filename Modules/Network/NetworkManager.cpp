@@ -1,5 +1,6 @@
 #include "Modules/Network/NetworkManager.h"
 
+#include "Modules/Network/MasterServerInterface.h"
 #include "Modules/Network/NetworkView.h"
 
 #include "Kits/NetKit/NetKitClock.h"
@@ -145,6 +146,8 @@ void NetworkManager::NetworkUpdate()
     }
     if (m_Peer->IsActive())
         RunSendPass();
+    UpdateConnectionTester();
+    m_PingQueue.Update();
     RakNetSleep(0);
 }
 
@@ -157,7 +160,13 @@ void NetworkManager::HandlePacket(RakPacket& packet)
     uint8_t identifier = packet.data[0];
     if (identifier == ID_TIMESTAMP && packet.length >= 10)
         identifier = packet.data[9];
-    ProcessPacket(identifier);
+    // Registrations travel on this peer: the master server's answers are the client's.
+    MasterServerInterface* masterServer = GetMasterServerInterfaceIfExists();
+    if (masterServer != nullptr && masterServer->GetNetworkManager() == this &&
+        packet.systemAddress == masterServer->GetMasterServerAddress())
+        masterServer->ProcessPacket(packet);
+    else
+        ProcessPacket(identifier);
     ++m_HandledPackets;
     m_Packet = outer;
 }
@@ -206,7 +215,8 @@ void NetworkManager::ProcessPacket(uint8_t identifier)
             ErrorLog(0, "%s", error);
         break;
     case ID_CONNECTION_REQUEST_ACCEPTED:
-        SendInitRequest();
+        if (!HandleServiceConnected())
+            SendInitRequest();
         break;
     case ID_CONNECTION_ATTEMPT_FAILED:
         LogError(FormatString("The connection request to %s failed. Are you sure the server can be connected to?",
@@ -222,6 +232,8 @@ void NetworkManager::ProcessPacket(uint8_t identifier)
         SendToEveryone(kOnFailedToConnect, MessagePayload::Int(ID_ALREADY_CONNECTED));
         break;
     case ID_NEW_INCOMING_CONNECTION:
+        if (HandleConnectionTesterEvent(identifier))
+            break;
         if (IsServer())
             InfoLog(0, "New connection established (%s)", sender.ToString().c_str());
         else
@@ -236,7 +248,8 @@ void NetworkManager::ProcessPacket(uint8_t identifier)
         break;
     case ID_DISCONNECTION_NOTIFICATION:
     case ID_CONNECTION_LOST:
-        HandleConnectionEnded(identifier);
+        if (!HandleConnectionTesterEvent(identifier) && !HandleServiceDisconnected(identifier))
+            HandleConnectionEnded(identifier);
         break;
     case ID_RSA_PUBLIC_KEY_MISMATCH:
         LogError("We preset an RSA public key which does not match what the system we connected to is using.");
@@ -274,6 +287,18 @@ void NetworkManager::ProcessPacket(uint8_t identifier)
     case kInitRequest:
         HandleNewClient(kUnassignedPeerAddress);
         break;
+    case ID_NAT_TARGET_NOT_CONNECTED:
+    case ID_NAT_TARGET_UNRESPONSIVE:
+    case ID_NAT_PUNCHTHROUGH_FAILED:
+    case ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+        HandleNatResult(identifier);
+        break;
+    case kProxyRelayed:
+        HandleRelayedMessage();
+        break;
+    case kProxyInitAnswer:
+        HandleProxyInitAnswer();
+        break;
     default:
         LogUnhandled(identifier);
         break;
@@ -282,6 +307,12 @@ void NetworkManager::ProcessPacket(uint8_t identifier)
 
 void NetworkManager::Disconnect(uint32_t blockTimeMs, bool resetSecurity)
 {
+    if (MasterServerInterface* masterServer = GetMasterServerInterfaceIfExists();
+        masterServer != nullptr && masterServer->GetNetworkManager() == this)
+    {
+        masterServer->UnregisterHost();
+        masterServer->Disconnect();
+    }
     m_Peer->Shutdown(blockTimeMs, 0, LOW_PRIORITY);
     if (m_PeerType == kServer || m_PeerType == kClient)
         SendToEveryone(kOnDisconnectedFromServer, MessagePayload::Int(ID_DISCONNECTION_NOTIFICATION));
@@ -375,6 +406,7 @@ void NetworkManager::ApplicationQuit()
     const auto isQuitting = GetPlayerStartupHooks().isQuitRequested;
     if (isQuitting == nullptr || !isQuitting())
         return;
+    m_PingQueue.WaitForWorker();
     Disconnect(kQuitBlockTimeMs, true);
     m_MinimumAllocatableViewIDs = ViewIDAllocator::kDefaultMinimumAvailable;
     m_UseNat = false;
@@ -382,6 +414,13 @@ void NetworkManager::ApplicationQuit()
     m_ProxyAddress = PeerAddress(0, kProxyPort);
     m_UseProxy = false;
     m_ProxyPassword.clear();
+    if (m_NatPluginAttached)
+        m_Peer->DetachPlugin(&m_NatPunchthrough);
+    m_NatPluginAttached = false;
+    m_FacilitatorAddress = PeerAddress(0, 50005);
+    m_ConnectionTesterAddress = PeerAddress(0, 10737);
+    m_ConnectionTester.reset();
+    m_ConnectionTesterStatus = ConnectionTester::kNoResult;
 }
 
 int32_t NetworkManager::InitializeServer(int32_t connections, uint16_t port)
@@ -409,6 +448,7 @@ int32_t NetworkManager::InitializeServer(int32_t connections, uint16_t port)
     m_SendGroupMask = -1;
     InfoLog(0, "Running as server. Player ID is 0.");
     SendToEveryone(kOnServerInitialized, MessagePayload::Int(0));
+    ConnectServerToServices();
     return 0;
 }
 

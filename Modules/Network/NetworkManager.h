@@ -2,9 +2,12 @@
 
 #include "Modules/Network/NetworkPlayerRecord.h"
 #include "Modules/Network/NetworkViewEntry.h"
+#include "Modules/Network/ConnectionTester.h"
+#include "Modules/Network/Ping.h"
 #include "Modules/Network/ViewIDAllocator.h"
 
 #include "Kits/NetKit/BitStream.h"
+#include "Kits/NetKit/NatPunchthroughClient.h"
 #include "Kits/NetKit/RakPeer.h"
 #include "Runtime/Foundation/Math/Quaternion.h"
 #include "Runtime/Foundation/Math/Vector3.h"
@@ -18,6 +21,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +87,7 @@ public:
     static constexpr uint8_t kInitRequest = 131;
     static constexpr uint8_t kProxiedInitRequest = 132;
     static constexpr uint8_t kProxyRelay = 134;
+    static constexpr uint8_t kProxyRelayed = 135;
     static constexpr uint8_t kProxyInitAnswer = 136;
 
     NetworkManager(MemoryLabel label, ObjectCreationMode mode);
@@ -194,6 +199,44 @@ public:
     uint16_t GetPort() const;
     bool HasIncomingPassword() const { return m_Peer->GetIncomingPasswordLength() != 0; }
     void SetIncomingPassword(const std::string& password);
+    // The outside services (NetworkManagerServices.cpp). Their default host names are settings,
+    // empty unless the player is told one: an unset service address then resolves to nothing.
+    enum class Service
+    {
+        Facilitator,
+        Proxy,
+        ConnectionTester,
+    };
+    static void SetDefaultServiceHost(Service service, const std::string& host);
+    static const std::string& GetDefaultServiceHost(Service service);
+    // Starts a connection test (a NAT-type test, or whether the tester reaches this host's
+    // port) unless one runs; the status so far: -1 running or none, -2 failed, else a result.
+    int32_t TestConnection(bool natTypeTest);
+    int32_t GetConnectionTesterStatus() const { return m_ConnectionTesterStatus; }
+    ConnectionTester* GetConnectionTester() { return m_ConnectionTester.get(); }
+    void SetConnectionTesterAddress(const PeerAddress& address) { m_ConnectionTesterAddress = address; }
+    const PeerAddress& GetConnectionTesterAddress() const { return m_ConnectionTesterAddress; }
+
+    // NAT punch-through and the proxy (NetworkManagerRelay.cpp). A server with NAT keeps a
+    // connection to the facilitator; with the proxy it asks the proxy to relay for it. A client
+    // with the proxy connects to the proxy, naming the server.
+    void SetUseNat(bool use) { m_UseNat = use; }
+    void SetUseProxy(bool use) { m_UseProxy = use; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    void SetProxyAddress(const PeerAddress& address) { m_ProxyAddress = address; }
+    const PeerAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
+    // Moves to a new facilitator, closing the connection to the current one.
+    void SetFacilitatorAddress(const PeerAddress& address);
+    const PeerAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void SetOldMasterServerAddress(const PeerAddress& address) { m_OldMasterServerAddress = address; }
+    // Connects to the server with that GUID through the facilitator: 0 started, -3 when the
+    // facilitator cannot be connected to.
+    int32_t ConnectToServerByGuid(const PeerGuid& target, const char* password);
+
+    // Pings wait here for the worker, which the frame starts on one of them at a time.
+    PingQueue& GetPingQueue() { return m_PingQueue; }
     int32_t GetConnectionCount() const { return static_cast<int32_t>(m_Players.size()); }
     int32_t GetMaxConnections() const { return m_MaxConnections; }
     bool GetUseNat() const { return m_UseNat; }
@@ -222,6 +265,22 @@ public:
     void SetMessageObserver(MessageObserver observer, void* user);
 
 private:
+    // A service address still 0 takes the default host name's; false (with the error) when it
+    // does not resolve.
+    bool ResolveServiceAddress(PeerAddress& address, Service service, const char* error) const;
+    void UpdateConnectionTester();
+    // After a server started: the proxy and the facilitator when they are in use.
+    void ConnectServerToServices();
+    // A connection accepted by the facilitator or (on a server) the proxy; true when taken.
+    bool HandleServiceConnected();
+    // A disconnection from a service; true when it is no player's.
+    bool HandleServiceDisconnected(uint8_t identifier);
+    void HandleNatResult(uint8_t identifier);
+    void HandleProxyInitAnswer();
+    void HandleRelayedMessage();
+    void AttachNatPlugin();
+    // A new connection or a disconnection from the tester while a test runs; true when taken.
+    bool HandleConnectionTesterEvent(uint8_t identifier);
     void SendToEveryone(const MessageDefinition& message, const MessagePayload& payload);
     void SendInitRequest();
     void HandleConnectionEnded(uint8_t identifier);
@@ -258,9 +317,14 @@ private:
     int32_t m_SendGroupMask = 0;
     std::vector<NetworkViewEntry*> m_SynchronizedViews;
     std::vector<NetworkViewEntry*> m_UnsynchronizedViews;
-    // The proxy and NAT facilitator are not built yet: their addresses stay unassigned and
-    // never match a sender.
     bool m_UseNat = false;
+    NatPunchthroughClient m_NatPunchthrough;
+    bool m_NatPluginAttached = false;
+    PeerAddress m_FacilitatorAddress{0, 50005};
+    PeerAddress m_PreviousFacilitatorAddress;
+    PeerAddress m_OldMasterServerAddress;
+    PeerGuid m_NatTarget;
+    uint16_t m_RelayPort = 0;
     bool m_UseProxy = false;
     PeerAddress m_ProxyAddress{0, 10746};
     std::string m_ProxyPassword;
@@ -268,6 +332,10 @@ private:
     std::vector<BufferedRPC> m_RPCBuffer;
     MessageObserver m_MessageObserver = nullptr;
     void* m_MessageObserverUser = nullptr;
+    PingQueue m_PingQueue;
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
+    int32_t m_ConnectionTesterStatus = ConnectionTester::kNoResult;
+    PeerAddress m_ConnectionTesterAddress{0, 10737};
 };
 
 template <class TransferFunction>

@@ -1,6 +1,8 @@
 // Connecting, the initialisation handshake and the player table.
 #include "Modules/Network/NetworkManager.h"
 
+#include "Kits/NetKit/InvertedAddress.h"
+
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Runtime/Foundation/Log/LogSink.h"
 
@@ -17,6 +19,9 @@ void LogError(const std::string& message)
 
 int32_t NetworkManager::ConnectToServer(const char* host, uint16_t port, const char* password)
 {
+    if (m_UseNat && m_NatPluginAttached)
+        m_Peer->DetachPlugin(&m_NatPunchthrough);
+    m_NatPluginAttached = false;
     m_UseNat = false;
     if (!m_Peer->IsActive() && !m_Peer->Startup(1, 1, 0, 0))
     {
@@ -25,7 +30,27 @@ int32_t NetworkManager::ConnectToServer(const char* host, uint16_t port, const c
         return -3;
     }
     const int length = password != nullptr ? static_cast<int>(std::strlen(password)) : 0;
-    if (!m_Peer->Connect(host, port, password, length))
+    if (m_UseProxy)
+    {
+        ResolveServiceAddress(m_ProxyAddress, Service::Proxy,
+                              "Cannot resolve proxy address, make sure you are connected to the internet before "
+                              "connecting to a server.");
+        const std::string proxyHost = m_ProxyAddress.ToString(false);
+        if (!m_Peer->Connect(proxyHost.c_str(), m_ProxyAddress.port, m_ProxyPassword.c_str(),
+                             static_cast<int>(m_ProxyPassword.size())))
+        {
+            LogError(FormatString("Failed to connect to proxy server at %s\n", m_ProxyAddress.ToString().c_str()));
+            return -2;
+        }
+        InfoLog(0, "Sent connect request to proxy at %s\n", m_ProxyAddress.ToString().c_str());
+        PeerAddress server;
+        server.SetFromString(host);
+        server.port = port;
+        m_ServerAddress = server;
+        if (length != 0)
+            m_ServerPassword = password;
+    }
+    else if (!m_Peer->Connect(host, port, password, length))
     {
         LogError("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing "
                  "connections.");
@@ -39,9 +64,28 @@ void NetworkManager::SendInitRequest()
 {
     const PeerAddress sender = m_Packet->systemAddress;
     m_BitStream.Reset();
-    m_BitStream.Write(kInitRequest);
-    m_BitStream.Write(kProtocolVersion);
-    m_ServerAddress = sender;
+    if (m_UseProxy && sender == m_ProxyAddress)
+    {
+        // The proxy learns which server this client wants, and the password for it.
+        m_BitStream.Write(kProxiedInitRequest);
+        m_BitStream.Write(kProtocolVersion);
+        WriteInvertedAddress(m_BitStream, m_ServerAddress);
+        m_BitStream.WriteBit(!m_ServerPassword.empty());
+        if (!m_ServerPassword.empty())
+        {
+            m_BitStream.Write(static_cast<uint64_t>(m_ServerPassword.size()));
+            m_BitStream.WriteBytes(m_ServerPassword.data(), m_ServerPassword.size());
+        }
+        m_BitStream.WriteBit(m_UseNat);
+        m_BitStream.Write(kProtocolVersion);
+        InfoLog(0, "Sending init req. to %s, relayed through proxy", m_ServerAddress.ToString().c_str());
+    }
+    else
+    {
+        m_BitStream.Write(kInitRequest);
+        m_BitStream.Write(kProtocolVersion);
+        m_ServerAddress = sender;
+    }
     if (!m_Peer->Send(m_BitStream, HIGH_PRIORITY, RELIABLE_ORDERED, 0, sender, false))
         LogError("Failed to send client init to server.");
     InfoLog(0, "Connected to %s\n", sender.ToString().c_str());

@@ -12,6 +12,15 @@ void NetworkFrame()
 {
     if (NetworkManager* manager = GetNetworkManagerIfExists())
         manager->NetworkUpdate();
+    if (MasterServerInterface* masterServer = GetMasterServerInterfaceIfExists())
+        masterServer->NetworkUpdate();
+}
+
+// A script's new ping waits for the worker; with no network manager it never finishes.
+void StartPing(PingRecord& record)
+{
+    if (NetworkManager* manager = GetNetworkManagerIfExists())
+        manager->GetPingQueue().Enqueue(record);
 }
 
 void NetworkQuit()
@@ -23,8 +32,9 @@ void NetworkQuit()
 
 void InstallNetworkModule()
 {
-    AddClassCallbacksOfAll<NetworkManager, NetworkView>();
+    AddClassCallbacksOfAll<NetworkManager, NetworkView, MasterServerInterface>();
     RegisterNetworkScriptBindings();
     GetPlayerLoopHooks().networkUpdate = &NetworkFrame;
     GetPlayerStartupHooks().networkQuit = &NetworkQuit;
+    SetPingStarter(&StartPing);
 }

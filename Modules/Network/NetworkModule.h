@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Modules/Network/MasterServerInterface.h"
 #include "Modules/Network/NetworkManager.h"
 #include "Modules/Network/NetworkView.h"
 #include "Runtime/Objects/ClassType.h"
@@ -8,6 +9,12 @@ template <>
 struct ClassType<NetworkManager::kClassID>
 {
     using type = NetworkManager;
+};
+
+template <>
+struct ClassType<MasterServerInterface::kClassID>
+{
+    using type = MasterServerInterface;
 };
 
 template <>

@@ -154,6 +154,11 @@ void SetPingStarter(PingStarter starter)
     s_PingStarter = starter;
 }
 
+PingStarter GetPingStarter()
+{
+    return s_PingStarter;
+}
+
 void PingRecord::Complete(int32_t milliseconds)
 {
     std::lock_guard<std::mutex> lock(mutex);

@@ -30,3 +30,4 @@ struct PingRecord
 // pings never finish (isDone stays false, time -1). Null restores that.
 using PingStarter = void (*)(PingRecord& record);
 void SetPingStarter(PingStarter starter);
+PingStarter GetPingStarter();

@@ -229,18 +229,11 @@ TEST(ClassRegistry, AnUnlistedIDTakenByAnotherNameIsRefusedNamingBoth)
     EXPECT_EQ(ClassRegistry::FindClassIDByCString("SecondProbe"), -1);
 }
 
-TEST(ClassRegistry, BareClassesBelowALibraryClassTakeItsLayout)
+TEST(ClassRegistry, ShaderClassesSitBelowTextAsset)
 {
-    // MasterServerInterface stays bare until the master server lands; it is a game manager.
-    static_assert(std::is_base_of_v<GameManager, MasterServerInterface>);
     static_assert(std::is_base_of_v<TextAsset, Shader>);
     static_assert(std::is_base_of_v<TextAsset, CGProgram>);
-    Object* link = ClassRegistry::CreateObject(MasterServerInterface::kClassID, 0, kMemBaseObject, ObjectCreationMode::Default);
-    ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->GetClassID(), MasterServerInterface::kClassID);
-    EXPECT_NE(dynamic_cast<GameManager*>(link), nullptr);
-    EXPECT_EQ(ClassRegistry::FindClass(MasterServerInterface::kClassID)->instanceSize, static_cast<int32_t>(sizeof(MasterServerInterface)));
-    DeleteObject(link);
+    EXPECT_EQ(ClassRegistry::FindClass(CGProgram::kClassID)->instanceSize, static_cast<int32_t>(sizeof(CGProgram)));
 }
 
 TEST(ClassRegistry, ClassIDsOutsideTheMatrixAreRefused)
@@ -268,7 +261,6 @@ TEST(ClassRegistry, BareClassesSitInTheirBaseChain)
     static_assert(std::is_base_of_v<Transform, RectTransform>);
     static_assert(std::is_base_of_v<Component, Transform>);
     static_assert(std::is_base_of_v<EditorExtension, Component>);
-    static_assert(std::is_base_of_v<GameManager, MasterServerInterface>);
     static_assert(!std::is_base_of_v<EditorExtension, GameManager>);
     static_assert(std::is_base_of_v<Behaviour, BareClass<208>>);
     static_assert(sizeof(BareClass<208>) == sizeof(Behaviour));

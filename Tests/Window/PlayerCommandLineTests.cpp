@@ -1,6 +1,7 @@
 // The player and the data tool as a user runs them: the list of options on request, a stop for a
 // misspelt option, and Ctrl-C or a termination request ending the player in order.
 #include "Tests/Support/TemporaryDirectory.h"
+#include "Tests/Network/NetServicesProcess.h"
 #include "Tests/Window/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -271,5 +272,38 @@ TEST_F(PlayerCommandLine, PlayersServeAndJoinANetworkSessionOnLoopback)
     EXPECT_TRUE(WaitForLogText(serverLog, "Network Reporter: moved to " + std::to_string(start + 2), kWaitMilliseconds));
     EXPECT_NE(ReadText(serverLog).find("Network Reporter: OnServerInitialized 0"), std::string::npos);
     second.Kill();
+    server.Kill();
+}
+
+// A server player registers with a master server process as a user starts them, and another
+// player's query finds it: each wait is capped, every process is ended by its ID.
+TEST_F(PlayerCommandLine, AServerPlayerIsListedByTheMasterServerForAnotherPlayer)
+{
+    ASSERT_TRUE(s_AppWritten) << s_AppError;
+    constexpr int kWaitMilliseconds = 10000;
+    NetServicesProcess master;
+    ASSERT_TRUE(master.Start("master"));
+    const std::string masterAddress = "127.0.0.1:" + std::to_string(master.Address().port);
+    const std::vector<std::string> common = {KESTO_PLAYER_PROGRAM, "-app",    *s_Folder / "App", "-headless",
+                                             "-screen",            "32x32@1", "-master-server",  masterAddress};
+    auto arguments = [&](std::vector<std::string> extra) {
+        std::vector<std::string> all = common;
+        all.insert(all.end(), extra.begin(), extra.end());
+        return all;
+    };
+    std::string error;
+    const std::string serverLog = m_Folder / "server.log", browserLog = m_Folder / "browser.log";
+    ChildProcess server, browser;
+    ASSERT_TRUE(server.Start(arguments({"-frames", "3000", "-server", "0", "-register-host", "kesto-sample:Sample room"}),
+                             PlayerEnvironment(m_Folder / "home0"), serverLog, -1, error))
+        << error;
+    ASSERT_TRUE(WaitForLogText(serverLog, "Master server: OnMasterServerEvent 3", kWaitMilliseconds))
+        << TailOfFile(serverLog, 30) << master.Output();
+    ASSERT_TRUE(browser.Start(arguments({"-frames", "3000", "-query-hosts", "kesto-sample"}),
+                              PlayerEnvironment(m_Folder / "home1"), browserLog, -1, error))
+        << error;
+    EXPECT_TRUE(WaitForLogText(browserLog, "Master server: OnMasterServerEvent 4 (1 hosts listed)", kWaitMilliseconds))
+        << TailOfFile(browserLog, 30) << master.Output();
+    browser.Kill();
     server.Kill();
 }

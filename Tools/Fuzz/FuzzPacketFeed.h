@@ -4,10 +4,23 @@
 // sender, through a copy the handlers may read as they like.
 
 #include "Modules/Network/NetworkManager.h"
+#include "Runtime/Foundation/Memory/MemoryLabel.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+inline void IgnoreNetworkMessage(const MessageDefinition&, const MessagePayload&, void*)
+{
+}
+
+// A manager whose messages to the scripts go nowhere.
+inline NetworkManager* NewQuietNetworkManager()
+{
+    auto* manager = new NetworkManager(kMemNetwork, ObjectCreationMode::Default);
+    manager->SetMessageObserver(&IgnoreNetworkMessage, nullptr);
+    return manager;
+}
 
 inline void FeedPacket(NetworkManager& manager, const PeerAddress& sender, const uint8_t* data, size_t size)
 {

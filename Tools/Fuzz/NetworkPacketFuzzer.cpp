@@ -22,20 +22,15 @@ constexpr PeerAddress kServerAddress{0x7F000001u, 40000};
 NetworkManager* s_Server = nullptr;
 NetworkManager* s_Client = nullptr;
 
-void Ignore(const MessageDefinition&, const MessagePayload&, void*)
-{
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartEngineForFuzzing();
-    s_Server = new NetworkManager(kMemNetwork, ObjectCreationMode::Default);
-    s_Server->SetMessageObserver(&Ignore, nullptr);
+    s_Server = NewQuietNetworkManager();
     s_Server->InitializeServer(4, 0);
-    s_Client = new NetworkManager(kMemNetwork, ObjectCreationMode::Default);
-    s_Client->SetMessageObserver(&Ignore, nullptr);
+    s_Client = NewQuietNetworkManager();
     return 0;
 }
 
