@@ -133,8 +133,8 @@ void ExpectWorldFrame(const std::string& frameFile, const char* golden, Vector2 
     ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
     ASSERT_EQ(width, 750);
     ASSERT_EQ(height, 1334);
-    // (The first tutorial's popup stands below the HUD.)
-    ExpectPixelNear(FramePixel(rgba, width, 40, 1150), SkyAt(1150, height), 3, "the sky beside the world");
+    // (The first tutorial's popup stands below the HUD, the sea around the tiles below it.)
+    ExpectPixelNear(FramePixel(rgba, width, 8, 160), SkyAt(160, height), 3, "the sky beside the popup");
     ExpectPixelNear(FramePixel(rgba, width, 375, 1310), SkyAt(1310, height), 3, "the band below the world's box");
     const RGBAPixel tile = FramePixel(rgba, width, static_cast<int>(tilePoint.x), height - static_cast<int>(tilePoint.y));
     EXPECT_GT(std::abs(tile[0] - kSky[0]) + std::abs(tile[1] - kSky[1]) + std::abs(tile[2] - kSky[2]), 60)
