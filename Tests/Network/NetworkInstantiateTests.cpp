@@ -170,8 +170,10 @@ TEST_F(NetworkInstantiateTest, TheServerRefusesAPayloadNamingViewIDsTheClientDoe
     for (NetworkManager* manager : {&server, &sender, &other})
         manager->AddNetworkPrefab(kGuid, prefab);
     const uint32_t batchSize = server.GetViewIDAllocator().GetBatchSize();
-    const NetworkViewID own = NetworkViewID::Allocated(sender.GetViewIDAllocator().GetOwnBatches().front() * batchSize);
-    const NetworkViewID others = NetworkViewID::Allocated(other.GetViewIDAllocator().GetOwnBatches().front() * batchSize);
+    const auto firstOf = [&](NetworkManager& client) {
+        return NetworkViewID::Allocated(client.GetViewIDAllocator().GetOwnBatches().front() * batchSize);
+    };
+    const NetworkViewID own = firstOf(sender), others = firstOf(other);
     const NetworkViewID nobodys = NetworkViewID::Allocated(1000 * batchSize);
     const NetworkViewID scene = NetworkViewID::Scene(5, 0);
     struct Case
@@ -188,8 +190,8 @@ TEST_F(NetworkInstantiateTest, TheServerRefusesAPayloadNamingViewIDsTheClientDoe
         const uint64_t stamp = 0;
         ASSERT_TRUE(sender.GetPeer()->CallRpc("__RPCNetworkInstantiate", &payload, HIGH_PRIORITY, RELIABLE_ORDERED, 0,
                                               sender.GetServerAddress(), false, &stamp));
-        ASSERT_TRUE(PumpUntil([&] { return console.Contains("which it does not own; nothing was cloned or relayed."); }))
-            << console.Text();
+        const char* refused = "which it does not own; nothing was cloned or relayed.";
+        ASSERT_TRUE(PumpUntil([&] { return console.Contains(refused); })) << console.Text();
         EXPECT_TRUE(console.Contains("names view ID '" + test.foreign.ToString() + "'")) << console.Text();
         EXPECT_TRUE(server.GetRPCBuffer().empty());
     }
