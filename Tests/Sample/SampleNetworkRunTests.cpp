@@ -14,7 +14,6 @@
 #include "Runtime/Player/ResourceManager.h"
 #include "ScriptingAPI/Application/Application.h"
 #include "Tests/Sample/BuiltGameRun.h"
-#include "Tests/Support/TemporaryDirectory.h"
 #include "Tests/Window/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +21,11 @@
 #include <poll.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 // Named: the test sources are compiled together, and other files have helpers of these names.
 namespace sample_network_run
 {
-constexpr const char* kFolderVariable = "KESTO_SAMPLE_NETWORK_FOLDER";
+constexpr char kFolderVariable[] = "KESTO_SAMPLE_NETWORK_FOLDER";
 constexpr const char* kPortVariable = "KESTO_SAMPLE_NETWORK_PORT";
 constexpr int kWaitMilliseconds = 20000;
 // The client's frames at most: it waits in them, a few milliseconds each, for the connection,
@@ -36,26 +33,6 @@ constexpr int kWaitMilliseconds = 20000;
 constexpr int kClientFrames = 6000;
 constexpr int kFramesAfterSending = 100;
 constexpr int kFrameWaitMilliseconds = 2;
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-bool WaitForLogText(const std::string& path, const std::string& text, int timeoutMilliseconds)
-{
-    constexpr int kStepMilliseconds = 5;
-    for (int waited = 0; waited < timeoutMilliseconds; waited += kStepMilliseconds)
-    {
-        if (ReadText(path).find(text) != std::string::npos)
-            return true;
-        poll(nullptr, 0, kStepMilliseconds);
-    }
-    return false;
-}
 
 NetworkView* ViewOf(GameObject& gameObject)
 {
@@ -120,35 +97,10 @@ void ObserveClient(PlayerLoopStep step)
     g_FramesLeft = kFramesAfterSending;
 }
 
-class SampleNetworkRun : public ::testing::Test
+constexpr char kSampleSources[] = "Data/Sample";
+
+class SampleNetworkRun : public BuiltGameSuite<kFolderVariable, kSampleSources>
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (const char* parent = std::getenv(kFolderVariable))
-        {
-            s_Application = std::string(parent) + "/App";
-            return;
-        }
-        s_Folder = new TemporaryDirectory();
-        s_Application = *s_Folder / "App";
-        std::string error;
-        const int status = RunProgram({KESTO_CONTENT_PROGRAM, "build", KESTO_SOURCE_DIR "/Data/Sample", s_Application},
-                                      {}, *s_Folder / "build.log", 120000, error);
-        ASSERT_EQ(status, 0) << error << TailOfFile(*s_Folder / "build.log", 20);
-        setenv(kFolderVariable, s_Folder->Path().c_str(), 1);
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-    }
-
-    static void TearDownTestSuite()
-    {
-        unsetenv(kFolderVariable);
-        delete s_Folder;
-        s_Folder = nullptr;
-    }
-
-    static inline TemporaryDirectory* s_Folder = nullptr;
-    static inline std::string s_Application;
 };
 
 TEST_F(SampleNetworkRun, AClientsRemoteCallsAndNetworkPrefabReachTheServingPlayerUnderTheSameViewID)
@@ -167,7 +119,7 @@ TEST_F(SampleNetworkRun, AClientsRemoteCallsAndNetworkPrefabReachTheServingPlaye
             << error;
         const std::string listening = "Network server listening on port ";
         ASSERT_TRUE(WaitForLogText(serverLog, listening, kWaitMilliseconds)) << TailOfFile(serverLog, 30);
-        const std::string text = ReadText(serverLog);
+        const std::string text = ReadTextFile(serverLog);
         setenv(kPortVariable, std::to_string(std::atoi(text.c_str() + text.find(listening) + listening.size())).c_str(),
                1);
     }
@@ -179,7 +131,7 @@ TEST_F(SampleNetworkRun, AClientsRemoteCallsAndNetworkPrefabReachTheServingPlaye
                 ::testing::ExitedWithCode(0), "");
     unsetenv(kPortVariable);
 
-    const std::string client = ReadText(console);
+    const std::string client = ReadTextFile(console);
     for (const char* line : {"Network Reporter: OnConnectedToServer", "Client greeted: 1", "Client opened: 1",
                              "Sample Crate(Clone): instantiated by 1"})
         EXPECT_NE(client.find(line), std::string::npos) << line << "\n" << TailOfFile(console, 30);
@@ -194,7 +146,7 @@ TEST_F(SampleNetworkRun, AClientsRemoteCallsAndNetworkPrefabReachTheServingPlaye
           "Sample Crate(Clone): opened by 1 through view " + std::to_string(viewID)})
         EXPECT_TRUE(WaitForLogText(serverLog, line, kWaitMilliseconds)) << line << "\n" << TailOfFile(serverLog, 30);
     if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
-        std::printf("client:\n%s\nserver:\n%s\n", client.c_str(), ReadText(serverLog).c_str());
+        std::printf("client:\n%s\nserver:\n%s\n", client.c_str(), ReadTextFile(serverLog).c_str());
     server.Kill();
 }
 } // namespace sample_network_run

@@ -3528,21 +3528,34 @@ namespace
 // along +z and 14 degrees down, across the grass of a flat stretch.
 constexpr float kMeadowEye[2] = {-58.0f, 70.0f};
 
-// Seats the main camera in the meadow before each frame's scripts run, once the terrain maker
-// has made the terrain.
+// The main camera of the active terrain's run, once the terrain maker has made the terrain;
+// null before.
+Camera* MainCameraOverTheTerrain(TerrainInstance*& terrain)
+{
+    terrain = GetITerrainManager() != nullptr ? GetITerrainManager()->GetActiveTerrain() : nullptr;
+    Camera* camera = FindMainCamera();
+    return terrain != nullptr && camera != nullptr && camera->GetGameObject() != nullptr ? camera : nullptr;
+}
+
+// The camera `height` above the hills' ground at (x, z), looking along +z, turned down by the pitch.
+void SeatCamera(const TerrainInstance& terrain, Camera& camera, const float at[2], float height, float pitchDegrees)
+{
+    Transform* eye = camera.GetGameObject()->GetTransform();
+    const Vector3f ground(at[0], 0.0f, at[1]);
+    const float y = terrain.SampleHeight(ground) + Sample::kSampleTerrainPosition[1] + height;
+    eye->SetPosition(Vector3f(ground.x, y, ground.z));
+    eye->SetRotation(AxisAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), pitchDegrees * 3.14159265f / 180.0f));
+}
+
+// Seats the main camera in the meadow before each frame's scripts run.
 void SeatCameraInTheMeadow(PlayerLoopStep step)
 {
-    if (step != PlayerLoopStep::BehaviourUpdate || GetITerrainManager() == nullptr)
-        return;
-    TerrainInstance* terrain = GetITerrainManager()->GetActiveTerrain();
-    Camera* camera = FindMainCamera();
-    if (terrain == nullptr || camera == nullptr || camera->GetGameObject() == nullptr)
-        return;
-    Transform* eye = camera->GetGameObject()->GetTransform();
-    const Vector3f ground(kMeadowEye[0], 0.0f, kMeadowEye[1]);
-    eye->SetPosition(Vector3f(ground.x, terrain->SampleHeight(ground) + Sample::kSampleTerrainPosition[1] + 1.4f, ground.z));
-    eye->SetRotation(AxisAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), 14.0f * 3.14159265f / 180.0f));
+    TerrainInstance* terrain = nullptr;
+    if (step == PlayerLoopStep::BehaviourUpdate)
+        if (Camera* camera = MainCameraOverTheTerrain(terrain))
+            SeatCamera(*terrain, *camera, kMeadowEye, 1.4f, 14.0f);
 }
+
 } // namespace
 
 // The sample hills' meadow through the player's frames: grass billboards stand thick on the flat
@@ -3592,20 +3605,13 @@ constexpr float kGrovePitchDegrees = 0.0f;
 // tree (the last) was one, and whether billboards were drawn too.
 void SeatCameraByTheGrove(PlayerLoopStep step)
 {
-    if (GetITerrainManager() == nullptr)
-        return;
-    TerrainInstance* terrain = GetITerrainManager()->GetActiveTerrain();
-    Camera* camera = FindMainCamera();
-    if (terrain == nullptr || camera == nullptr || camera->GetGameObject() == nullptr)
+    TerrainInstance* terrain = nullptr;
+    Camera* camera = MainCameraOverTheTerrain(terrain);
+    if (camera == nullptr)
         return;
     if (step == PlayerLoopStep::BehaviourUpdate)
     {
-        Transform* eye = camera->GetGameObject()->GetTransform();
-        const Vector3f ground(kGroveEye[0], 0.0f, kGroveEye[1]);
-        eye->SetPosition(Vector3f(ground.x,
-                                  terrain->SampleHeight(ground) + Sample::kSampleTerrainPosition[1] + kGroveEyeHeight,
-                                  ground.z));
-        eye->SetRotation(AxisAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), kGrovePitchDegrees * 3.14159265f / 180.0f));
+        SeatCamera(*terrain, *camera, kGroveEye, kGroveEyeHeight, kGrovePitchDegrees);
         return;
     }
     TreeRenderer* trees = terrain->FindTreeRenderer(camera->GetInstanceID());
