@@ -28,6 +28,7 @@
 #include "Game/Sample/SampleSound.h"
 #include "Game/Sample/SampleSwatches.h"
 #include "Game/Sample/SampleContactReporter.h"
+#include "Game/Sample/SampleNetworkCrate.h"
 #include "Game/Sample/SampleNetworkReporter.h"
 #include "Game/Sample/SampleTapTarget.h"
 #include "Game/Sample/SampleUITitle.h"
@@ -70,6 +71,7 @@ void RegisterSample()
     Sample::LinkSampleTapTarget();
     Sample::LinkSampleContactReporter();
     Sample::LinkSampleNetworkReporter();
+    Sample::LinkSampleNetworkCrate();
     Sample::LinkSampleSwatches();
     Sample::LinkSampleLayoutList();
     Sample::LinkSampleImageGallery();

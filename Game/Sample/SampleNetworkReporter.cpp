@@ -12,6 +12,7 @@ namespace Sample
 {
 // clang-format off
 LINTRA_CLASS(NetworkReporter, "Assembly-CSharp.dll", "Sample", "NetworkReporter", KestoEngine::MonoBehaviour, lintra::kClassPublic)
+    LINTRA_METHOD(Greet, lintra::kMethodPrivate) LINTRA_ATTR(KestoEngine::RPC)
 LINTRA_END()
 // clang-format on
 
@@ -72,6 +73,14 @@ void NetworkReporter::OnFailedToConnect(int32_t error)
 {
     LINTRA_FRAME_AT(&NetworkReporter::OnFailedToConnect, "NetworkReporter.cs", 31);
     Report("OnFailedToConnect", error);
+}
+
+void NetworkReporter::Greet(int32_t count, KestoEngine::NetworkMessageInfo info)
+{
+    LINTRA_FRAME_AT(&NetworkReporter::Greet, "NetworkReporter.cs", 36);
+    char line[64];
+    std::snprintf(line, sizeof(line), "Greet %d from %d", count, info.get_sender().get_index());
+    KestoEngine::Debug::Log(SampleLine(this, line));
 }
 
 void NetworkReporter::Report(const char* message, int32_t value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptingAPI/Core/EngineObjects.h"
+#include "ScriptingAPI/Network/NetworkMessageInfo.h"
 #include "ScriptingAPI/Network/NetworkPlayer.h"
 
 #include <cstdint>
@@ -10,7 +11,8 @@
 // shows the session's course. The disconnection and error codes arrive as their numbers.
 // Its object carries a network view of its transform: on a server the script moves the object
 // along x ("moved to 3" at each whole unit), and on a client it reports where the view's state
-// has brought it ("followed to 3").
+// has brought it ("followed to 3"). Its remote call "Greet" logs the count it carries and the
+// sending player ("Greet 7 from 1").
 namespace Sample
 {
 struct NetworkReporter : KestoEngine::MonoBehaviour
@@ -32,6 +34,8 @@ struct NetworkReporter : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, OnPlayerDisconnected, KestoEngine::NetworkPlayer player)
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, OnDisconnectedFromServer, int32_t reason)
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, OnFailedToConnect, int32_t error)
+    // Marked as a remote call in the class's registration.
+    void Greet(int32_t count, KestoEngine::NetworkMessageInfo info);
 
 private:
     void Report(const char* message, int32_t value);

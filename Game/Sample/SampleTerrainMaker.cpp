@@ -53,6 +53,22 @@ void TerrainMaker::Start()
                          lintra::BoxValue(hit.get_point().y))));
     else
         KestoEngine::Debug::Log(SampleLine(this, "Ray down hits nothing"));
+
+    if (active == nullptr)
+        return;
+    // A tree's position is in the terrain's own 0..1 along each side; the terrain seats it on the
+    // ground.
+    KestoEngine::TreeInstance tree;
+    tree.set_position(Vector3((kSampleTreePoint[0] - kSampleTerrainPosition[0]) / kSampleTerrainSide, 0.0f,
+                              (kSampleTreePoint[1] - kSampleTerrainPosition[2]) / kSampleTerrainSide));
+    tree.set_widthScale(kSampleTreeScale);
+    tree.set_heightScale(kSampleTreeScale);
+    tree.set_color(KestoEngine::Color32(255, 255, 255, 255));
+    tree.set_lightmapColor(KestoEngine::Color32(255, 255, 255, 255));
+    active->AddTreeInstance(tree);
+    KestoEngine::Debug::Log(SampleLine(this, Format(lintra::NewStringUTF8("Planted a tree at ({0}, {1})"),
+                                                    lintra::BoxValue(kSampleTreePoint[0]),
+                                                    lintra::BoxValue(kSampleTreePoint[1]))));
 }
 
 void LinkSampleTerrainMaker()

@@ -162,6 +162,8 @@ public:
     void NetworkDestroy(const NetworkViewID& viewID);
     // Clones what the payload names and hands its views their IDs; null when it cannot.
     Object* InstantiateFromPayload(BitStream& stream, int32_t sender, double timestamp);
+    // Whether a well-formed payload names only view IDs of the player's batches (logged when not).
+    bool PayloadViewIDsOwnedBy(BitStream& stream, int32_t playerID) const;
     // OnNetworkInstantiate on every script of the clone, in hierarchy order.
     void SendOnNetworkInstantiate(Transform& root, int32_t sender, double timestamp);
 

@@ -84,6 +84,23 @@ struct InstantiatePayload
         packer.SerializeQuaternion(rotation, 0.0f);
     }
 };
+
+// The payload's head and view IDs; false when it is malformed. The count comes from the peer:
+// more IDs than the bits left could hold is no payload.
+bool ReadInstantiatePayload(BitStream& stream, InstantiatePayload& payload, std::vector<NetworkViewID>& ids)
+{
+    StatePacker packer(stream, true);
+    payload.SerializeHead(packer);
+    int32_t count = 0;
+    packer.SerializeInt(count);
+    if (!packer.IsOk() || count < 0 ||
+        static_cast<uint64_t>(count) * kLeastViewIDBits > stream.GetNumberOfUnreadBits())
+        return false;
+    ids.resize(static_cast<size_t>(count));
+    for (NetworkViewID& id : ids)
+        packer.SerializeViewID(id);
+    return packer.IsOk();
+}
 } // namespace
 
 void AssignViewIDsInHierarchy(Transform& transform, const NetworkViewID*& ids, int32_t& count, bool assign)
@@ -116,22 +133,9 @@ void NetworkManager::AddNetworkPrefab(const NetworkAssetGUID& guid, GameObject& 
 
 Object* NetworkManager::InstantiateFromPayload(BitStream& stream, int32_t sender, double timestamp)
 {
-    StatePacker packer(stream, true);
     InstantiatePayload payload;
-    payload.SerializeHead(packer);
-    int32_t count = 0;
-    packer.SerializeInt(count);
-    // The count comes from the peer: more IDs than the bits left could hold is no payload.
-    if (!packer.IsOk() || count < 0 ||
-        static_cast<uint64_t>(count) * kLeastViewIDBits > stream.GetNumberOfUnreadBits())
-    {
-        ErrorLog(0, "Network.Instantiate received a malformed payload from player %d; nothing was cloned.", sender);
-        return nullptr;
-    }
-    std::vector<NetworkViewID> ids(static_cast<size_t>(count));
-    for (NetworkViewID& id : ids)
-        packer.SerializeViewID(id);
-    if (!packer.IsOk())
+    std::vector<NetworkViewID> ids;
+    if (!ReadInstantiatePayload(stream, payload, ids))
     {
         ErrorLog(0, "Network.Instantiate received a malformed payload from player %d; nothing was cloned.", sender);
         return nullptr;
@@ -172,7 +176,7 @@ Object* NetworkManager::InstantiateFromPayload(BitStream& stream, int32_t sender
     if (root != nullptr)
     {
         const NetworkViewID* cursor = ids.data();
-        int32_t left = count;
+        int32_t left = static_cast<int32_t>(ids.size());
         AssignViewIDsInHierarchy(*root, cursor, left, true);
         if (left != 0)
             ErrorLog(0, "Network.Instantiate received non-matching number of view id's as contained in prefab");
@@ -211,6 +215,27 @@ void NetworkManager::SendOnNetworkInstantiate(Transform& root, int32_t sender, d
     VisitComponentsInHierarchy(root, visit);
 }
 
+bool NetworkManager::PayloadViewIDsOwnedBy(BitStream& stream, int32_t playerID) const
+{
+    InstantiatePayload payload;
+    std::vector<NetworkViewID> ids;
+    if (!ReadInstantiatePayload(stream, payload, ids))
+    {
+        ErrorLog(0, "Network.Instantiate received a malformed payload from player %d; nothing was cloned.", playerID);
+        return false;
+    }
+    for (const NetworkViewID& id : ids)
+        if (playerID == -1 || GetViewIDOwner(id) != playerID)
+        {
+            ErrorLog(0,
+                     "Network.Instantiate from player %d names view ID '%s', which it does not own; nothing was "
+                     "cloned or relayed.",
+                     playerID, id.ToString().c_str());
+            return false;
+        }
+    return true;
+}
+
 void NetworkManager::HandleNetworkInstantiate(const RpcCall& call)
 {
     NetworkManager& manager = *static_cast<NetworkManager*>(call.context);
@@ -223,7 +248,13 @@ void NetworkManager::HandleNetworkInstantiate(const RpcCall& call)
     }
     const double timestamp = static_cast<double>(call.timestamp) / 1000.0;
     parameters.ResetReadPointer();
-    manager.InstantiateFromPayload(parameters, manager.GetPlayerID(call.sender), timestamp);
+    const int32_t sender = manager.GetPlayerID(call.sender);
+    // The server vouches for what it relays: a client may name only view IDs of its own batches,
+    // or it could take over (or collide with) another player's objects on every host.
+    if (manager.IsServer() && !manager.PayloadViewIDsOwnedBy(parameters, sender))
+        return;
+    parameters.ResetReadPointer();
+    manager.InstantiateFromPayload(parameters, sender, timestamp);
     parameters.ResetReadPointer();
     manager.RelayRPC(kInstantiateName, kInstantiateMode, NetworkViewID(), group, call.timestamp, call.sender, parameters);
 }

@@ -186,7 +186,21 @@ TEST(ContentBuild, BadSourcesStopTheBuildNamingTheProblemAndLeaveThePreviousFold
         {[&] { WriteAll(scenes / "Start.scene", ReadAll(scenes / "Start.scene") + "asset TerrainData \"Bad Hills\" hills 100\n"); },
          "kesto-content: " + start + ":" + std::to_string(startLines + 1) +
              ": a TerrainData takes \"hills\", the terrain writer's hills, then optionally its 16 x 2^k + 1 samples "
-             "from 17 to 4097 (17, 33, 65, 129, ...) a side and \"details\" or \"meadow\"\n"},
+             "from 17 to 4097 (17, 33, 65, 129, ...) a side and \"details\" or \"meadow\" (then \"trees\")\n"},
+        // A grove needs the meadow it borders.
+        {[&] { WriteAll(scenes / "Start.scene", ReadAll(scenes / "Start.scene") + "asset TerrainData \"Bad Hills\" hills 17 trees\n"); },
+         "kesto-content: " + start + ":" + std::to_string(startLines + 1) +
+             ": a TerrainData takes \"hills\", the terrain writer's hills, then optionally its 16 x 2^k + 1 samples "
+             "from 17 to 4097 (17, 33, 65, 129, ...) a side and \"details\" or \"meadow\" (then \"trees\")\n"},
+        // A tree prototype's prefab must be a prefab.
+        {[&] {
+             WriteAll(scenes / "Start.scene", ReadAll(scenes / "Start.scene") +
+                                                  "asset TerrainData \"Grove\" hills 17 meadow trees\n"
+                                                  "set m_DetailDatabase.m_TreePrototypes[0].prefab \"Localisation/csv141022\"\n");
+         },
+         "kesto-content: " + start + ":" + std::to_string(startLines + 2) +
+             ": field \"m_DetailDatabase.m_TreePrototypes[0].prefab\" names no object \"Localisation/csv141022\" of this "
+             "file and no resource prefab\n"},
         // A hills texture the terrain writer does not make.
         {[&] { WriteAll(scenes / "Start.scene", ReadAll(scenes / "Start.scene") + "asset Texture2D \"Bad Sand\" hills sand\n"); },
          "kesto-content: " + start + ":" + std::to_string(startLines + 1) +

@@ -158,6 +158,79 @@ TEST_F(NetworkInstantiateTest, AnInstantiationReachesEveryHostWithTheSameViewIDs
     EXPECT_EQ(ViewIDsOf(*onLate->view->GetGameObject()), ids);
 }
 
+// A client may clone with its own view IDs only: one naming another player's, the server's or
+// nobody's is refused by the server, which clones nothing and passes nothing on, while the same
+// client's next well-formed call still reaches everyone.
+TEST_F(NetworkInstantiateTest, TheServerRefusesAPayloadNamingViewIDsTheClientDoesNotOwn)
+{
+    NetworkManager& server = MakeServer();
+    NetworkManager& sender = MakeClient(server);
+    NetworkManager& other = MakeClient(server);
+    GameObject& prefab = MakePrefab();
+    for (NetworkManager* manager : {&server, &sender, &other})
+        manager->AddNetworkPrefab(kGuid, prefab);
+    const uint32_t batchSize = server.GetViewIDAllocator().GetBatchSize();
+    const auto firstOf = [&](NetworkManager& client) {
+        return NetworkViewID::Allocated(client.GetViewIDAllocator().GetOwnBatches().front() * batchSize);
+    };
+    const NetworkViewID own = firstOf(sender), others = firstOf(other);
+    const NetworkViewID nobodys = NetworkViewID::Allocated(1000 * batchSize);
+    const NetworkViewID scene = NetworkViewID::Scene(5, 0);
+    struct Case
+    {
+        const char* name;
+        NetworkViewID foreign;
+    };
+    for (const Case& test : {Case{"another client's", others}, Case{"a scene view's", scene},
+                             Case{"an unallocated batch's", nobodys}})
+    {
+        SCOPED_TRACE(test.name);
+        ConsoleCapture console;
+        BitStream payload = Payload(kGuid, 255, 3, {own, test.foreign, own});
+        const uint64_t stamp = 0;
+        ASSERT_TRUE(sender.GetPeer()->CallRpc("__RPCNetworkInstantiate", &payload, HIGH_PRIORITY, RELIABLE_ORDERED, 0,
+                                              sender.GetServerAddress(), false, &stamp));
+        const char* refused = "which it does not own; nothing was cloned or relayed.";
+        ASSERT_TRUE(PumpUntil([&] { return console.Contains(refused); })) << console.Text();
+        EXPECT_TRUE(console.Contains("names view ID '" + test.foreign.ToString() + "'")) << console.Text();
+        EXPECT_TRUE(server.GetRPCBuffer().empty());
+    }
+    // A malformed payload from a client is refused the same way.
+    {
+        ConsoleCapture console;
+        BitStream payload = Payload(kGuid, 255, 1000000, {own});
+        const uint64_t stamp = 0;
+        ASSERT_TRUE(sender.GetPeer()->CallRpc("__RPCNetworkInstantiate", &payload, HIGH_PRIORITY, RELIABLE_ORDERED, 0,
+                                              sender.GetServerAddress(), false, &stamp));
+        ASSERT_TRUE(PumpUntil([&] { return console.Contains("Network.Instantiate received a malformed payload"); }));
+        EXPECT_TRUE(server.GetRPCBuffer().empty());
+    }
+    // Calls arrive in order: when the well-formed one has reached the other client, none of the
+    // refused ones came before it.
+    ConsoleCapture console;
+    GameObject* made = Keep(sender.NetworkInstantiate(prefab, Vector3f(0.0f, 0.0f, 0.0f), Quaternionf::identity(), 0));
+    ASSERT_NE(made, nullptr);
+    const std::vector<NetworkViewID> ids = ViewIDsOf(*made);
+    NetworkViewEntry* onOther = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        ConsoleCapture quiet;
+        onOther = other.ViewIDToNetworkView(ids[0]);
+        return onOther != nullptr;
+    }));
+    gameObjects.push_back(onOther->view->GetGameObject());
+    EXPECT_EQ(server.GetRPCBuffer().size(), 1u);
+    EXPECT_FALSE(console.Contains("does not own")) << console.Text();
+    for (NetworkManager* host : {&server, &other})
+    {
+        ConsoleCapture quiet;
+        EXPECT_EQ(host->ViewIDToNetworkView(others), nullptr);
+        EXPECT_EQ(host->ViewIDToNetworkView(nobodys), nullptr);
+    }
+    NetworkViewEntry* onServer = server.ViewIDToNetworkView(ids[0]);
+    ASSERT_NE(onServer, nullptr);
+    gameObjects.push_back(onServer->view->GetGameObject());
+}
+
 TEST_F(NetworkInstantiateTest, DestroyingAViewNoHostHasIsStillPassedOnByTheServer)
 {
     NetworkManager& server = MakeServer();

@@ -107,14 +107,14 @@ bool AnyLineHolds(const std::vector<std::string>& lines, const std::string& text
     return false;
 }
 
-std::string BuiltGameForRuns(const char* variable, const std::string& folder)
+std::string BuiltGameForRuns(const char* variable, const std::string& folder, const char* sources)
 {
     const char* parent = std::getenv(variable);
     const std::string application = std::string(parent != nullptr ? parent : folder.c_str()) + "/Game";
     if (parent != nullptr)
         return application;
-    const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + KESTO_SOURCE_DIR +
-                                "/Data\" \"" + application + "\" > /dev/null 2>&1";
+    const std::string command = std::string("\"") + KESTO_CONTENT_PROGRAM + "\" build \"" + KESTO_SOURCE_DIR + "/" +
+                                sources + "\" \"" + application + "\" > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         return std::string();
     setenv(variable, folder.c_str(), 1);

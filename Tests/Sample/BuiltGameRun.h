@@ -46,10 +46,12 @@ struct InProcessPlayerRun
     RunPlayerInThisProcess(playerArguments, consoleFile, InProcessPlayerRun{observer, true});
 }
 
-// The game's folder built from Data/ by the content builder once for a test process and the run
-// children it forks, which find their parent's folder through `variable`: built below `folder`
-// and the variable set when it is not set yet. Empty when the build fails.
-std::string BuiltGameForRuns(const char* variable, const std::string& folder);
+// The game's folder built from Data/ (or another folder of the sources, as "Data/Sample") by the
+// content builder once for a test process and the run children it forks, which find their
+// parent's folder through `variable`: built below `folder` and the variable set when it is not
+// set yet. Empty when the build fails.
+inline constexpr char kGameSources[] = "Data";
+std::string BuiltGameForRuns(const char* variable, const std::string& folder, const char* sources = kGameSources);
 
 // The game built by the content builder from a copy of Data/ in `folder` + "/Data", which
 // `edit(sources)` changes first (fixture files, a damaged scene), into `folder` + "/Game"; that
@@ -60,16 +62,17 @@ std::string BuildEditedGame(const std::string& folder, const std::function<void(
 void EditSceneText(const std::string& sources, const std::string& scene,
                    const std::vector<std::pair<std::string, std::string>>& edits);
 
-// A test suite whose runs share the game built once for the process (BuiltGameForRuns), found
-// by the run children through the environment variable `kVariable`.
-template <const char* kVariable>
+// A test suite whose runs share the game (or the application of `kSources`) built once for the
+// process (BuiltGameForRuns), found by the run children through the environment variable
+// `kVariable`.
+template <const char* kVariable, const char* kSources = kGameSources>
 class BuiltGameSuite : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
         s_Folder = new TemporaryDirectory();
-        s_Application = BuiltGameForRuns(kVariable, s_Folder->Path());
+        s_Application = BuiltGameForRuns(kVariable, s_Folder->Path(), kSources);
         ASSERT_FALSE(s_Application.empty()) << "the content builder could not build the game";
         GTEST_FLAG_SET(death_test_style, "threadsafe");
     }

@@ -134,6 +134,7 @@
 #include "Modules/Navigation/Scene/OffMeshLink.h"
 #include "Modules/Terrain/TerrainData.h"
 #include "Modules/Terrain/TerrainInstance.h"
+#include "Modules/Terrain/TreeRenderer.h"
 #include "Runtime/Foundation/Log/FormatString.h"
 #include "Tools/Fixtures/MadeObjects.h"
 #include "Tools/TerrainWriter/TerrainAssetWriter.h"
@@ -3527,21 +3528,34 @@ namespace
 // along +z and 14 degrees down, across the grass of a flat stretch.
 constexpr float kMeadowEye[2] = {-58.0f, 70.0f};
 
-// Seats the main camera in the meadow before each frame's scripts run, once the terrain maker
-// has made the terrain.
+// The main camera of the active terrain's run, once the terrain maker has made the terrain;
+// null before.
+Camera* MainCameraOverTheTerrain(TerrainInstance*& terrain)
+{
+    terrain = GetITerrainManager() != nullptr ? GetITerrainManager()->GetActiveTerrain() : nullptr;
+    Camera* camera = FindMainCamera();
+    return terrain != nullptr && camera != nullptr && camera->GetGameObject() != nullptr ? camera : nullptr;
+}
+
+// The camera `height` above the hills' ground at (x, z), looking along +z, turned down by the pitch.
+void SeatCamera(const TerrainInstance& terrain, Camera& camera, const float at[2], float height, float pitchDegrees)
+{
+    Transform* eye = camera.GetGameObject()->GetTransform();
+    const Vector3f ground(at[0], 0.0f, at[1]);
+    const float y = terrain.SampleHeight(ground) + Sample::kSampleTerrainPosition[1] + height;
+    eye->SetPosition(Vector3f(ground.x, y, ground.z));
+    eye->SetRotation(AxisAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), pitchDegrees * 3.14159265f / 180.0f));
+}
+
+// Seats the main camera in the meadow before each frame's scripts run.
 void SeatCameraInTheMeadow(PlayerLoopStep step)
 {
-    if (step != PlayerLoopStep::BehaviourUpdate || GetITerrainManager() == nullptr)
-        return;
-    TerrainInstance* terrain = GetITerrainManager()->GetActiveTerrain();
-    Camera* camera = FindMainCamera();
-    if (terrain == nullptr || camera == nullptr || camera->GetGameObject() == nullptr)
-        return;
-    Transform* eye = camera->GetGameObject()->GetTransform();
-    const Vector3f ground(kMeadowEye[0], 0.0f, kMeadowEye[1]);
-    eye->SetPosition(Vector3f(ground.x, terrain->SampleHeight(ground) + Sample::kSampleTerrainPosition[1] + 1.4f, ground.z));
-    eye->SetRotation(AxisAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), 14.0f * 3.14159265f / 180.0f));
+    TerrainInstance* terrain = nullptr;
+    if (step == PlayerLoopStep::BehaviourUpdate)
+        if (Camera* camera = MainCameraOverTheTerrain(terrain))
+            SeatCamera(*terrain, *camera, kMeadowEye, 1.4f, 14.0f);
 }
+
 } // namespace
 
 // The sample hills' meadow through the player's frames: grass billboards stand thick on the flat
@@ -3549,7 +3563,8 @@ void SeatCameraInTheMeadow(PlayerLoopStep step)
 // thin out towards the detail distance, with stones among them; the wave time is pinned by the
 // frame time, so every run draws the same frame. The crop lies between the GUI's panels. The
 // hills' own ground is an even, lighter green there (without grass no pixel of the lower band is
-// dark green); the tufts' shaded blades over it make a fifth of the band dark green.
+// dark green); the tufts' shaded blades over it make a fifth of the band dark green. The trunks of
+// two of the grove's trees stand at the top.
 TEST_F(SampleRun, TheMeadowsGrassStandsOnTheSampleHills)
 {
     constexpr int kLeft = 360, kTop = 330, kWidth = 460, kHeight = 240;
@@ -3572,6 +3587,112 @@ TEST_F(SampleRun, TheMeadowsGrassStandsOnTheSampleHills)
     EXPECT_GT(darkBlades, band / 10) << "dark green pixels of " << band;
     EXPECT_LT(darkBlades, band * 9 / 10) << "the ground shows between the tufts";
     ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/sample_meadow.png", kWidth, kHeight, crop);
+    if (HasFailure())
+        for (const std::string& line : lines)
+            std::printf("console: %s\n", line.c_str());
+}
+
+namespace
+{
+// Where the grove's frame is seen from: 1.7 m above the meadow, looking along +z over the tree
+// the terrain maker planted towards the grove on the slopes beyond, level with the horizon.
+constexpr float kGroveEye[2] = {-56.0f, 62.0f};
+constexpr float kGroveEyeHeight = 1.7f;
+constexpr float kGrovePitchDegrees = 0.0f;
+
+// The camera in the grove's seat before each frame's scripts run, and after each frame's tree
+// pass what the main camera's tree renderer drew: how many trees as meshes, whether the planted
+// tree (the last) was one, and whether billboards were drawn too.
+void SeatCameraByTheGrove(PlayerLoopStep step)
+{
+    TerrainInstance* terrain = nullptr;
+    Camera* camera = MainCameraOverTheTerrain(terrain);
+    if (camera == nullptr)
+        return;
+    if (step == PlayerLoopStep::BehaviourUpdate)
+    {
+        SeatCamera(*terrain, *camera, kGroveEye, kGroveEyeHeight, kGrovePitchDegrees);
+        return;
+    }
+    TreeRenderer* trees = terrain->FindTreeRenderer(camera->GetInstanceID());
+    if (step != PlayerLoopStep::CoroutinesEndOfFrame || trees == nullptr || terrain->GetTerrainData() == nullptr)
+        return;
+    const int32_t planted = int32_t(terrain->GetTerrainData()->GetTreeDatabase().GetInstances().size()) - 1;
+    const std::vector<int32_t>& meshes = trees->GetMeshTrees();
+    ConsolePrintf("Tree pass: %d trees, %zu as meshes, the planted one %d, billboards %d\n", planted + 1,
+                  meshes.size(), std::count(meshes.begin(), meshes.end(), planted) == 1 ? 1 : 0,
+                  trees->GetVisibleCells().empty() && trees->GetDynamicBillboards().empty() ? 0 : 1);
+}
+} // namespace
+
+// The sample hills' grove through the player's frames: the terrain data's few hundred trees of
+// its prototype (the resource prefab "Terrain/Hills Tree") stand on the slopes, the near ones
+// drawn as their meshes and the far ones as billboards cut from the imposter atlas, and the tree
+// the terrain maker planted in its Start with Terrain.AddTreeInstance stands on the meadow in
+// front, a mesh tree from the next frame on. Its crown, where the test projects it, is the
+// leaves' orange, unlike the grass and the sky.
+TEST_F(SampleRun, TheSampleHillsGroveStandsAsMeshesNearAndBillboardsFar)
+{
+    constexpr int kLeft = 360, kTop = 330, kWidth = 460, kHeight = 240;
+    WriteWholeApplication();
+    const std::string frame = ApplicationFolder() + "/grove.png";
+    const std::vector<std::string> lines =
+        Run(4, std::string(), &SeatCameraByTheGrove, {"-screen", "1280x720@1", "-frametime", "0.05", "-png", frame});
+    EXPECT_NE(Find(lines, FormatString("Terrain Maker: Planted a tree at (%g, %g)", Sample::kSampleTreePoint[0],
+                                       Sample::kSampleTreePoint[1])),
+              -1);
+    // Every frame's pass, from the first (the terrain maker's Start planted before it) on.
+    int passes = 0;
+    for (const std::string& line : lines)
+    {
+        if (line.rfind("Tree pass: ", 0) != 0)
+            continue;
+        ++passes;
+        int trees = 0, meshes = 0, planted = 0, billboards = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "Tree pass: %d trees, %d as meshes, the planted one %d, billboards %d",
+                              &trees, &meshes, &planted, &billboards),
+                  4)
+            << line;
+        EXPECT_GT(trees, 200) << line;
+        EXPECT_GT(meshes, 0) << line;
+        EXPECT_LT(meshes, trees / 2) << line;
+        EXPECT_EQ(planted, 1) << line;
+        EXPECT_EQ(billboards, 1) << line;
+    }
+    EXPECT_GE(passes, 4);
+    const std::vector<uint8_t> crop = ReadFrameCrop(frame, kLeft, kTop, kWidth, kHeight);
+    ASSERT_FALSE(crop.empty()) << frame;
+
+    // The planted tree's crown, projected by the main camera (60 degrees high on the 1280 x 720
+    // screen, level): straight ahead, at its height above the eye over its distance.
+    MadeObjects made;
+    auto* hills = made.Make<TerrainData>();
+    FillHillHeights(hills->GetHeightmap(), 3, Vector3f(2.0f, 40.0f, 2.0f));
+    const float* corner = Sample::kSampleTerrainPosition;
+    const auto ground = [&](float x, float z) {
+        const float side = Sample::kSampleTerrainSide;
+        return corner[1] + hills->GetHeightmap().GetInterpolatedHeight((x - corner[0]) / side, (z - corner[2]) / side);
+    };
+    const float eyeY = ground(kGroveEye[0], kGroveEye[1]) + kGroveEyeHeight;
+    const float distance = Sample::kSampleTreePoint[1] - kGroveEye[1];
+    // The crown's lower cone stands from 0.9 of the tree's 4 units up; low in it the wind barely
+    // bends the tree aside.
+    const float* tree = Sample::kSampleTreePoint;
+    const float crownY = ground(tree[0], tree[1]) + 1.3f * Sample::kSampleTreeScale;
+    const float screenY = 360.0f - (crownY - eyeY) / distance / std::tan(30.0f * 3.14159265f / 180.0f) * 360.0f;
+    const int crownX = 640 - kLeft, crownRow = int(std::lround(screenY)) - kTop;
+    ASSERT_GE(crownRow, 3);
+    ASSERT_LT(crownRow, kHeight - 3);
+    // The leaves' orange: red well over green and blue, unlike the grass and the sky.
+    int orange = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+        {
+            const uint8_t* pixel = crop.data() + (size_t(crownRow + dy) * kWidth + size_t(crownX + dx)) * 4;
+            orange += pixel[0] > pixel[1] + 40 && pixel[0] > pixel[2] + 80 ? 1 : 0;
+        }
+    EXPECT_GT(orange, 40) << "orange pixels of 49 around (" << crownX << ", " << crownRow << ")";
+    ExpectMatchesGoldenFrame(KESTO_SOURCE_DIR "/Tests/Sample/Golden/sample_grove.png", kWidth, kHeight, crop);
     if (HasFailure())
         for (const std::string& line : lines)
             std::printf("console: %s\n", line.c_str());

@@ -249,6 +249,38 @@ TEST_F(TreeRendererTest, WithoutRenderTexturesNoBillboardIsDrawn)
     EXPECT_EQ(renderer.GetCrossFadeLength(), 0.0f);
 }
 
+// The billboards draw with "Hidden/TerrainEngine/BillboardTree"; without it the renderer says
+// what to include, once, and draws them with "Diffuse".
+TEST_F(TreeRendererTest, AMissingBillboardShaderFallsBackToDiffuseWithAnError)
+{
+    const std::string missing = "Unable to find shaders used for the terrain engine. Please include "
+                                "Nature/Terrain/Diffuse shader in Graphics settings.";
+    struct Case
+    {
+        std::vector<std::string> shaders;
+        const char* drawnWith;
+        size_t errors;
+    };
+    const char* billboard = "Hidden/TerrainEngine/BillboardTree";
+    for (const Case& test : {Case{{"Diffuse", billboard}, billboard, 0}, Case{{"Diffuse"}, "Diffuse", 1}})
+    {
+        SCOPED_TRACE(test.drawnWith);
+        m_Renderer.reset();
+        m_Shaders.reset();
+        m_Shaders = std::make_unique<NamedShaders>(test.shaders);
+        TerrainData& data = MakeForest();
+        TerrainLogCapture capture;
+        TreeRenderer& renderer = MakeRenderer(data, {Ahead(20)});
+        const std::vector<TerrainLogReport> errors = capture.Exactly(missing);
+        ASSERT_EQ(errors.size(), test.errors);
+        for (const TerrainLogReport& error : errors)
+            EXPECT_EQ(error.mode & kLogModeError, kLogModeError);
+        ASSERT_NE(renderer.GetBillboardMaterial(), nullptr);
+        ASSERT_NE(renderer.GetBillboardMaterial()->GetShader(), nullptr);
+        EXPECT_EQ(renderer.GetBillboardMaterial()->GetShader()->GetName(), test.drawnWith);
+    }
+}
+
 // Four lights reach the tree shaders in the light list's order, pointing against the lights'
 // forward directions; slots beyond the lights given have no colour.
 TEST_F(TreeRendererTest, TheFirstFourLightsFeedTheTreeShadersAndUnusedSlotsHaveNoColour)

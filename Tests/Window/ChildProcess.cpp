@@ -14,6 +14,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 extern char** environ;
 
@@ -185,6 +186,26 @@ std::string FindProgram(const std::string& name)
         start = end + 1;
     }
     return {};
+}
+
+std::string ReadTextFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool WaitForLogText(const std::string& path, const std::string& text, int timeoutMilliseconds)
+{
+    constexpr int kStepMilliseconds = 5;
+    for (int waited = 0; waited < timeoutMilliseconds; waited += kStepMilliseconds)
+    {
+        if (ReadTextFile(path).find(text) != std::string::npos)
+            return true;
+        poll(nullptr, 0, kStepMilliseconds);
+    }
+    return false;
 }
 
 std::string TailOfFile(const std::string& path, int lines)

@@ -46,5 +46,10 @@ std::vector<std::string> WithPlayerSanitizerOptions(std::vector<std::string> env
 // A program's path found on PATH (or the given path when it has a slash); empty when missing.
 std::string FindProgram(const std::string& name);
 
+// A text file whole; empty when it cannot be read.
+std::string ReadTextFile(const std::string& path);
+// Waits, looking in short steps, until the log holds the text or the deadline passed; whether
+// the text arrived.
+bool WaitForLogText(const std::string& path, const std::string& text, int timeoutMilliseconds);
 // The last lines of a text file, for failure messages.
 std::string TailOfFile(const std::string& path, int lines);

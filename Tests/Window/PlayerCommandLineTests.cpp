@@ -19,28 +19,6 @@ namespace
 {
 constexpr int kRunTimeoutMilliseconds = 120000;
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Waits, looking in short steps, until the log holds the text or the process ended or the
-// deadline passed; whether the text arrived.
-bool WaitForLogText(const std::string& path, const std::string& text, int timeoutMilliseconds)
-{
-    constexpr int kStepMilliseconds = 5;
-    for (int waited = 0; waited < timeoutMilliseconds; waited += kStepMilliseconds)
-    {
-        if (ReadText(path).find(text) != std::string::npos)
-            return true;
-        poll(nullptr, 0, kStepMilliseconds);
-    }
-    return false;
-}
-
 class PlayerCommandLine : public ::testing::Test
 {
 protected:
@@ -66,7 +44,7 @@ protected:
         std::string error;
         const int status = RunProgram(arguments, WithPlayerSanitizerOptions({}), log, kRunTimeoutMilliseconds, error);
         EXPECT_TRUE(error.empty()) << error;
-        output = ReadText(log);
+        output = ReadTextFile(log);
         return status;
     }
 
@@ -187,10 +165,10 @@ TEST_F(PlayerCommandLine, TerminationSignalEndsThePlayerInOrder)
         ASSERT_TRUE(player.SendSignal(entry.signal));
         EXPECT_EQ(player.WaitForExit(kRunTimeoutMilliseconds), 0) << TailOfFile(log, 30);
 
-        const std::string printed = ReadText(log);
+        const std::string printed = ReadTextFile(log);
         EXPECT_NE(printed.find("-> applicationWillTerminate()"), std::string::npos) << TailOfFile(log, 30);
         EXPECT_TRUE(std::filesystem::exists(folder / "last.png"));
-        EXPECT_NE(ReadText(folder / "home/UserDefaults.json").find("Sample.KeysDown"), std::string::npos);
+        EXPECT_NE(ReadTextFile(folder / "home/UserDefaults.json").find("Sample.KeysDown"), std::string::npos);
     }
 }
 
@@ -236,7 +214,7 @@ TEST_F(PlayerCommandLine, PlayersServeAndJoinANetworkSessionOnLoopback)
         << error;
     const std::string listening = "Network server listening on port ";
     ASSERT_TRUE(WaitForLogText(serverLog, listening, kWaitMilliseconds)) << TailOfFile(serverLog, 30);
-    const std::string text = ReadText(serverLog);
+    const std::string text = ReadTextFile(serverLog);
     const std::string port = std::to_string(std::atoi(text.c_str() + text.find(listening) + listening.size()));
     ASSERT_NE(port, "0");
 
@@ -259,18 +237,18 @@ TEST_F(PlayerCommandLine, PlayersServeAndJoinANetworkSessionOnLoopback)
     for (const std::string& client : {firstLog, secondLog})
         EXPECT_TRUE(WaitForLogText(client, "Network Reporter: OnConnectedToServer", kWaitMilliseconds))
             << TailOfFile(client, 30);
-    EXPECT_NE(ReadText(firstLog).find("Network Reporter: OnDisconnectedFromServer 19"), std::string::npos);
+    EXPECT_NE(ReadTextFile(firstLog).find("Network Reporter: OnDisconnectedFromServer 19"), std::string::npos);
     // The reporter's object, moved by the server's script, follows on the client through its view:
     // the initial state brings it to where the server has it, updates carry it on two units more.
     const std::string followed = "Network Reporter: followed to ";
     ASSERT_TRUE(WaitForLogText(secondLog, followed, kWaitMilliseconds)) << TailOfFile(secondLog, 30);
-    const std::string clientText = ReadText(secondLog);
+    const std::string clientText = ReadTextFile(secondLog);
     const int start = std::atoi(clientText.c_str() + clientText.find(followed) + followed.size());
     EXPECT_GT(start, 0);
     EXPECT_TRUE(WaitForLogText(secondLog, followed + std::to_string(start + 2), kWaitMilliseconds))
         << TailOfFile(secondLog, 30);
     EXPECT_TRUE(WaitForLogText(serverLog, "Network Reporter: moved to " + std::to_string(start + 2), kWaitMilliseconds));
-    EXPECT_NE(ReadText(serverLog).find("Network Reporter: OnServerInitialized 0"), std::string::npos);
+    EXPECT_NE(ReadTextFile(serverLog).find("Network Reporter: OnServerInitialized 0"), std::string::npos);
     second.Kill();
     server.Kill();
 }

@@ -21,6 +21,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Tools/ContentBuilder/ContentSources.h"
 #include "Tools/ContentBuilder/NavMeshBaking.h"
+#include "Tools/TerrainWriter/TreeMeshWriter.h"
 #include "Tools/ContentBuilder/ValueWords.h"
 #include "Tools/KinetraBuilder/AvatarBuilder.h"
 #include "Tools/KinetraBuilder/ClipBuilder.h"
@@ -65,10 +66,17 @@ bool FillMesh(Mesh& mesh, const SceneAsset& entry, std::string& problem, int32_t
     MeshGeometry geometry;
     if (!entry.source.empty())
     {
+        // The terrain writer's tree: trunk and crown as two submeshes.
+        if (entry.source.size() == 1 && entry.statements.empty() && entry.source[0] == "tree")
+        {
+            BuildTreeMesh(mesh);
+            return true;
+        }
         if (entry.source.size() != 1 || !entry.statements.empty() ||
             !MakeBuiltinMeshGeometry(entry.source[0].c_str(), geometry))
         {
-            problem = "a Mesh asset takes the name of a built-in shape (\"Cube.fbx\") or its own lines, not \"" +
+            problem = "a Mesh asset takes the name of a built-in shape (\"Cube.fbx\"), \"tree\" (the terrain "
+                      "writer's tree) or its own lines, not \"" +
                       entry.source[0] + "\"";
             return false;
         }
@@ -554,19 +562,23 @@ bool FillClip(AnimationClip& clip, const SceneAsset& entry, std::string& problem
 
 // The terrain writer's hills, as "kesto-data write-terrain" writes them: "hills", then optionally
 // the samples a side (129 by default) and "details" for its grass, detail objects and trees, or
-// "meadow" for the sample's grass and stones. Its splat layers and detail prototypes name no
-// textures or prefabs here; the scene's fields may give them.
+// "meadow" for the sample's grass and stones, which "trees" may follow for a grove of trees on the
+// slopes. Its splat layers and detail and tree prototypes name no textures or prefabs here; the
+// scene's fields may give them.
 bool FillTerrain(TerrainData& terrain, const SceneAsset& entry, std::string& problem)
 {
     TerrainAssetOptions options;
-    bool fits = !entry.source.empty() && entry.source[0] == "hills" && entry.source.size() <= 3;
+    bool fits = !entry.source.empty() && entry.source[0] == "hills" && entry.source.size() <= 4;
     for (size_t i = 1; fits && i < entry.source.size(); ++i)
     {
         uint64_t samples = 0;
-        if (entry.source[i] == "details" && i + 1 == entry.source.size())
+        const bool last = i + 1 == entry.source.size();
+        if (entry.source[i] == "details" && last)
             options.detailsAndTrees = true;
-        else if (entry.source[i] == "meadow" && i + 1 == entry.source.size())
+        else if (entry.source[i] == "meadow" && (last || (i + 2 == entry.source.size() && entry.source[i + 1] == "trees")))
             options.meadow = true;
+        else if (entry.source[i] == "trees" && last && options.meadow)
+            options.trees = true;
         else
             fits = i == 1 && ParseWholeWord(entry.source[i], 4, false, samples) &&
                    TerrainLevelsForSamples(static_cast<int64_t>(samples), options.levels);
@@ -574,7 +586,7 @@ bool FillTerrain(TerrainData& terrain, const SceneAsset& entry, std::string& pro
     if (!fits)
     {
         problem = std::string("a TerrainData takes \"hills\", the terrain writer's hills, then optionally its ") +
-                  kTerrainSamplesRule + " a side and \"details\" or \"meadow\"";
+                  kTerrainSamplesRule + " a side and \"details\" or \"meadow\" (then \"trees\")";
         return false;
     }
     FillTerrainData(terrain, options, TerrainSplatTextures{});

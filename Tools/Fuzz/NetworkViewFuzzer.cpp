@@ -4,7 +4,8 @@
 // reads in plain and delta mode; as a remote call's parameter block (through the common
 // handler from a connected player, and as the arguments of script methods of every parameter
 // kind a call carries); as a request to remove buffered calls; as an instantiation payload for
-// a known prefab (any clone is destroyed again); and as a stored NetworkView. None may fault; a
+// a known prefab (any clone is destroyed again) and as one a client offers the server, whose view
+// IDs it must own; and as a stored NetworkView. None may fault; a
 // refused state leaves the transform alone.
 
 #include "Tools/Fuzz/FuzzEngineStart.h"
@@ -122,6 +123,8 @@ void FeedCalls(const uint8_t* data, size_t size)
     FeedPacket(*s_Server, kPlayer, remove.data(), remove.size());
     s_Server->RemoveRPCs(-1, NetworkViewID(), ~0u);
 
+    BitStream offered(data, size);
+    s_Server->PayloadViewIDsOwnedBy(offered, s_Server->GetPlayerID(kPlayer));
     BitStream payload(data, size);
     if (Object* clone = s_Server->InstantiateFromPayload(payload, 1, 1.5))
         DestroyObjectChecked(clone->GetClassID() == GameObject::kClassID ? clone

@@ -236,6 +236,39 @@ void FillTerrainData(TerrainData& terrain, const TerrainAssetOptions& options, c
         FillDetailsAndTrees(terrain, textures);
     else if (options.meadow)
         FillMeadow(terrain);
+    if (options.meadow && options.trees)
+        FillGrove(terrain);
+}
+
+void FillGrove(TerrainData& terrain)
+{
+    // The ground's normal is at least this upright on the flattest half of the hills.
+    constexpr float kMeadowUpright = 0.985f;
+    constexpr float kSpacing = 8.0f;
+    TreeDatabase& trees = terrain.GetTreeDatabase();
+    trees.GetTreePrototypes() = {TreePrototype{}};
+    trees.GetInstances().clear();
+    const Heightmap& heightmap = terrain.GetHeightmap();
+    const Vector3f size = heightmap.GetSize();
+    const int32_t columns = std::max(1, int32_t(size.x / kSpacing));
+    const int32_t rows = std::max(1, int32_t(size.z / kSpacing));
+    for (int32_t row = 0; row < rows; ++row)
+        for (int32_t column = 0; column < columns; ++column)
+        {
+            const uint32_t hash = uint32_t(column) * 73856093u ^ uint32_t(row) * 19349663u ^ 0x5bd1e995u;
+            const float u = (float(column) + float((hash >> 4) % 1000u) / 1000.0f) / float(columns);
+            const float v = (float(row) + float((hash >> 14) % 1000u) / 1000.0f) / float(rows);
+            if (hash % 2u != 0u || heightmap.GetInterpolatedNormal(u, v).y >= kMeadowUpright)
+                continue;
+            TreeInstance tree;
+            tree.position = Vector3f(u, heightmap.GetInterpolatedHeight(u, v) / size.y, v);
+            const float scale = 0.8f + float((hash >> 24) % 50u) / 100.0f;
+            tree.widthScale = scale;
+            tree.heightScale = scale * (0.95f + float((hash >> 8) % 10u) / 100.0f);
+            tree.color = ColorRGBA(uint8_t(225 + (hash >> 20) % 31u), uint8_t(215 + (hash >> 12) % 41u), 215, 255);
+            tree.lightmapColor = ColorRGBA(255, 255, 255, 255);
+            trees.GetInstances().push_back(tree);
+        }
 }
 
 void FillMeadow(TerrainData& terrain)

@@ -26,6 +26,9 @@ struct TerrainAssetOptions
     // The meadow: grass tufts standing thick where the hills are flat, and stones (their
     // prototypes' texture and prefab left for the caller to name).
     bool meadow = false;
+    // With the meadow: a grove of a few hundred trees of one prototype (its prefab left for the
+    // caller to name) on the slopes, where the grass thins out.
+    bool trees = false;
     // Off: every patch's error is left marked for the loader to compute.
     bool patchTablesComputed = true;
 };
@@ -58,6 +61,10 @@ bool FillHillsTexture(Texture2D& texture, const std::string& which, int32_t leve
 // The meadow's two detail prototypes (0 grass billboards, 1 vertex-lit stones) and the counts of
 // every patch of 16 × 16 m: grass by how flat the ground is, a stone in about one cell in sixteen.
 void FillMeadow(TerrainData& terrain);
+
+// The grove: one tree prototype and its trees on a jittered grid of 8 m where the ground slopes
+// (the flattest half of the hills stays open meadow), about one candidate in two.
+void FillGrove(TerrainData& terrain);
 
 // Every record of the terrain data filled from the options, its splat layers on the textures.
 void FillTerrainData(TerrainData& terrain, const TerrainAssetOptions& options, const TerrainSplatTextures& textures);
