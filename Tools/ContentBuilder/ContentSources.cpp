@@ -1,4 +1,5 @@
 #include "Tools/ContentBuilder/ContentSources.h"
+#include "Tools/ContentBuilder/WorldPotionsAndWords.h"
 #include "Tools/ContentBuilder/WorldTiles.h"
 
 #include "Game/Shell/CsvTable.h"
@@ -241,6 +242,6 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
         return false;
     }
     std::sort(sources.texts.begin(), sources.texts.end());
-    return AddWorldTiles(sources, error);
+    return AddWorldTiles(sources, error) && AddWorldPotionsAndWords(sources, error);
 }
 } // namespace Content
