@@ -6,6 +6,8 @@
 #include "Game/Shell/GameManager.h"
 #include "Game/World/CameraManager.h"
 #include "Game/World/WorldManager.h"
+#include "Game/World/WorldReversiLevelLoader.h"
+#include "Game/World/popupWordsManager.h"
 #include "Kits/GuiKit/dfButton.h"
 #include "Kits/GuiKit/dfControl.h"
 #include "Kits/GuiKit/dfLabel.h"
@@ -209,5 +211,249 @@ TEST(WorldTileTaps, TheGatesRefuseAGameAndThePotionButtonGoesToTheAnalysis)
     EXPECT_EQ(run.Value("left lives"), "15");
     EXPECT_EQ(run.Value("direct"), "yes");
     EXPECT_TRUE(run.Logged("Going to analysis scene. triggeringGame: False"));
+}
+
+namespace
+{
+// A world start that follows a game on tile 12 (shown and earned 2, its Reversi level 5
+// reserved), lives at 7 thirds, 49 tiles upgraded so far, the tutorial over.
+void ReturnFromTheGame(GameManager* game, int result)
+{
+    SetWorld(game, 2);
+    game->activeTile->At(0) = game->activeTile->At(1) = 2;
+    game->potions->At(0) = 7;
+    game->ReversiReturnSuccessfully = result;
+    game->NumberOfWorldTilesUpgraded = 49;
+    game->SetreversiLevelProgress(5);
+    game->CalculateReversiLevel();
+}
+
+// Each frame's look at the returning game: the counts at once, the tile's levels and its effect,
+// the word on screen and whether the camera is held.
+bool WatchTheReturn(int frame, WorldManager* world)
+{
+    GameManager* game = GameManager::instance;
+    if (frame == 1)
+    {
+        Print("lives " + std::to_string(game->potions->At(0)) + " bottle " + std::to_string(Bottle(0)));
+        Print("earned " + std::to_string(GameManager::Cell(game->newWorld, 2, 2)));
+        Print("reserved " + std::to_string(GameManager::Cell(game->reversiReservedLevelTiles, 2, 2)));
+        Print("stage " + std::to_string(game->TutorialactiveTileStage));
+        Print("result " + std::to_string(game->ReversiReturnSuccessfully));
+        Print("friend before " + std::to_string(game->AchievementRefBools->At(AchievementIndex("Friend Of The Quibs"))));
+    }
+    KestoEngine::GameObject* word = Find("wordPopup_LAND IMPROVED");
+    Print("frame " + std::to_string(frame) + " shown " + std::to_string(GameManager::Cell(game->world, 2, 2)) +
+          (Find("tileParticle") != nullptr ? " particles" : "") + (word != nullptr ? " word" : "") +
+          (world->camMan->paused ? " held" : ""));
+    if (frame == 30)
+    {
+        Print("upgraded " + std::to_string(game->NumberOfWorldTilesUpgraded));
+        Print("friend after " + std::to_string(game->AchievementRefBools->At(AchievementIndex("Friend Of The Quibs"))));
+    }
+    return frame < 70;
+}
+
+// The first frame whose line holds `part` ("frame N shown ..."); -1 when none does.
+int FirstFrame(const RunResult& run, const std::string& part)
+{
+    for (const std::string& line : run.printed)
+        if (line.compare(0, 6, "frame ") == 0 && line.find(part) != std::string::npos)
+            return std::atoi(line.c_str() + 6);
+    return -1;
+}
+
+int FirstFrameWithout(const RunResult& run, const std::string& part)
+{
+    for (const std::string& line : run.printed)
+        if (line.compare(0, 6, "frame ") == 0 && line.find(part) == std::string::npos)
+            return std::atoi(line.c_str() + 6);
+    return -1;
+}
+} // namespace
+
+// Back from the game, won or lost: the game's potion is charged either way (7 thirds become 4,
+// the bottle a third full); a won level raises the earned level, clears the reservation and
+// moves the tutorial on, and a second of particles later the tile shows its new level with
+// "LAND IMPROVED" and the camera is let go one second after; a lost one changes no level and
+// lets the camera go after a second.
+TEST(WorldTileTaps, TheReturnChargesTheGameAndAWonLevelRaisesTheTile)
+{
+    {
+        const RunResult won = RunWorld({[](GameManager* game) { ReturnFromTheGame(game, 1); }, &WatchTheReturn});
+        EXPECT_EQ(won.Value("lives"), "4 bottle 1");
+        EXPECT_EQ(won.Value("earned"), "3");
+        EXPECT_EQ(won.Value("reserved"), "0");
+        EXPECT_EQ(won.Value("stage"), "6");
+        EXPECT_EQ(won.Value("result"), "-1");
+        EXPECT_TRUE(won.Logged("Start matching with 2"));
+        EXPECT_EQ(won.Value("frame 1"), "shown 2 particles held");
+        const int raised = FirstFrame(won, "shown 3");
+        EXPECT_GE(raised, 19);
+        EXPECT_LE(raised, 22);
+        EXPECT_NE(won.Value("frame " + std::to_string(raised)).find("word"), std::string::npos);
+        // Let go one second after the step.
+        const int free = FirstFrameWithout(won, "held");
+        EXPECT_GE(free - raised, 19);
+        EXPECT_LE(free - raised, 22);
+        // 49 tiles became 50: the third of the counted achievements is earned with the step.
+        EXPECT_EQ(won.Value("upgraded"), "50");
+        EXPECT_EQ(won.Value("friend before"), "0");
+        EXPECT_EQ(won.Value("friend after"), "1");
+        EXPECT_EQ(Count(won, "Upgrade finished: shown 3, earned 3"), 1);
+    }
+    {
+        const RunResult lost = RunWorld({[](GameManager* game) { ReturnFromTheGame(game, 0); }, &WatchTheReturn});
+        EXPECT_EQ(lost.Value("lives"), "4 bottle 1");
+        EXPECT_EQ(lost.Value("earned"), "2");
+        EXPECT_EQ(lost.Value("reserved"), "5");
+        EXPECT_EQ(lost.Value("stage"), "5");
+        EXPECT_EQ(FirstFrame(lost, "shown 3"), -1);
+        EXPECT_EQ(FirstFrame(lost, "particles"), -1);
+        const int free = FirstFrameWithout(lost, "held");
+        EXPECT_GE(free, 19);
+        EXPECT_LE(free, 23);
+        EXPECT_EQ(lost.Value("upgraded"), "49");
+    }
+}
+
+namespace
+{
+float WordOpacity()
+{
+    KestoEngine::GameObject* label = Find("wordPopup_LAND IMPROVED/dfLabel");
+    return label != nullptr ? label->GetComponent<dfLabel>()->get_Opacity() : -1.0f;
+}
+
+std::string Flag(const char* title)
+{
+    return std::to_string(GameManager::instance->AchievementRefBools->At(AchievementIndex(title)));
+}
+
+void LookAtThePotions(WorldManager* world)
+{
+    GameManager* game = GameManager::instance;
+    for (int thirds : {0, 2, 3, 7, 12, 14, 15})
+    {
+        Game::IntArray pair = WorldManager::converdropletsIntoPotionNumber(thirds);
+        Print("convert " + std::to_string(thirds) + " " + std::to_string(pair->At(0)) + " " + std::to_string(pair->At(1)));
+    }
+    for (int lives : {0, 4, 6, 14, 15})
+    {
+        game->potions->At(0) = lives;
+        world->UpdatePotionLabels();
+        Print("lives " + std::to_string(lives) + " bottle " + std::to_string(Bottle(0)) + " refill " +
+              (Shown("UI Root/HUD/Potions/Potion 0/PotionButton") ? "shown" : "hidden") + " backing " +
+              (Shown("UI Root/HUD/Potions/PotionButtonBack 0") ? "shown" : "hidden"));
+    }
+    game->reversiSpecialPotionsActivated->At(0) = 1;
+    game->reversiSpecialPotionsActivated->At(1) = 0;
+    game->potions->At(1) = 13;
+    const bool gained = world->updatePotionToNextLevel(1);
+    Print("gain " + std::string(gained ? "true" : "false") + " " + std::to_string(game->potions->At(1)) + " whole " +
+          std::to_string(game->reversiSpecialPotions->At(0)) + " shown " + Text(Find("UI Root/HUD/Potions/Potion 1/Count")));
+    const bool second = world->updatePotion(2);
+    Print("third " + std::string(second ? "true" : "false") + " " + std::to_string(game->potions->At(2)) + " bottle " +
+          std::to_string(Bottle(2)));
+    for (int potion = 1; potion <= 2; ++potion)
+        Print("opacity " + std::to_string(potion) + " " +
+              Number(Find("UI Root/HUD/Potions/Potion " + std::to_string(potion))->GetComponent<dfControl>()->get_Opacity()));
+}
+
+void LookAtTheLevelReader(WorldManager* world)
+{
+    for (const char* text : {"3 5", "x", "", "9"})
+        Print(std::string("objective of \"") + text + "\" " + std::to_string(Game::WorldReversiLevelLoader::ObjectiveModeOf(text)));
+    Game::WorldReversiLevelLoader* levels = world->GetComponent<Game::WorldReversiLevelLoader>();
+    Print("level 5 objective " + std::to_string(levels->LoadLevel(5)));
+    Print("level 99999 objective " + std::to_string(levels->LoadLevel(99999)));
+}
+
+void LookAtTheEndOfTheWorld(WorldManager* world)
+{
+    GameManager* game = GameManager::instance;
+    game->CompleteWorldCount = 0;
+    world->TriggerEndofWorldAchievement();
+    Print("first end " + std::to_string(game->CompleteWorldCount) + " " + std::to_string(game->GetreversiLevelProgress()) +
+          " " + std::to_string(game->GetreversiLevelToServe()) + " champion " + Flag("Champion Of The Quibs"));
+    // Without the achievements object the reports are skipped, the bookkeeping is not.
+    world->am = nullptr;
+    game->SetreversiLevelProgress(3);
+    world->TriggerEndofWorldAchievement();
+    Print("second end " + std::to_string(game->CompleteWorldCount) + " " + std::to_string(game->GetreversiLevelProgress()) +
+          " extraquibinary " + Flag("Extraquibinary"));
+    world->openEndWorldUI();
+    world->openEndWorldUI();
+    KestoEngine::GameObject* panel = Find("endUI");
+    Print("end panel " + std::string(panel != nullptr ? "shown" : "missing") + " z " +
+          std::to_string(panel != nullptr ? panel->GetComponent<dfControl>()->get_ZOrder() : -1) + " under " +
+          (panel != nullptr && panel->get_transform()->get_parent() != nullptr
+               ? Game::GameUtf8(panel->get_transform()->get_parent()->get_gameObject()->get_name())
+               : "nothing") +
+          " text " + Text(Find("endUI/dfSprite/dfLabel")));
+    for (int i = 0; i < game->world->Length(); ++i)
+        game->world->At(i) = game->MAX_WORLDCOLOURID;
+    const bool ended = world->ShouldWeTriggerEndAnimation();
+    Print(std::string("end of world ") + (ended ? "yes" : "no") + " hud " + (world->hud->get_IsVisible() ? "shown" : "hidden"));
+}
+} // namespace
+
+// The potions as tables, the floating word's life and the word it drops, the level objective
+// reader, and the end of the world's bookkeeping and panel, in one run of the built world.
+TEST(WorldTileTaps, PotionsWordsLevelObjectivesAndTheEndOfTheWorld)
+{
+    const RunResult run = RunWorld({[](GameManager* game) { SetWorld(game, 1); },
+                                    [](int frame, WorldManager* world) {
+                                        if (frame == 10)
+                                            world->wordspopup->newWordPopUpbyID(0, false);
+                                        if (frame == 12)
+                                            world->wordspopup->newWordPopUpbyID(4, false);
+                                        if (frame >= 10 && frame <= 70)
+                                            Print("word " + std::to_string(frame - 10) + " " + Number(WordOpacity()));
+                                        if (frame == 80)
+                                        {
+                                            LookAtThePotions(world);
+                                            LookAtTheLevelReader(world);
+                                            LookAtTheEndOfTheWorld(world);
+                                        }
+                                        return frame < 85;
+                                    }});
+    // convert(n) = {whole potions, thirds left}.
+    const char* const kConverted[] = {"0 0 0", "2 0 2", "3 1 0", "7 2 1", "12 4 0", "14 4 2", "15 5 0"};
+    for (const char* entry : kConverted)
+        EXPECT_TRUE(run.Printed(std::string("convert ") + entry)) << entry;
+    const char* const kLives[] = {"0 bottle 0 refill shown backing shown", "4 bottle 1 refill shown backing shown",
+                                  "6 bottle 3 refill shown backing shown", "14 bottle 2 refill shown backing shown",
+                                  "15 bottle 3 refill hidden backing hidden"};
+    for (const char* entry : kLives)
+        EXPECT_TRUE(run.Printed(std::string("lives ") + entry)) << entry;
+    // A special kind at 13 gaining a potion is clipped at the cap of 15 thirds.
+    EXPECT_EQ(run.Value("gain"), "false 15 whole 5 shown 5");
+    EXPECT_TRUE(run.Logged("[World] word POTION FULL"));
+    EXPECT_EQ(run.Value("third"), "true 1 bottle 1");
+    EXPECT_EQ(run.Value("opacity 1"), "1.00");
+    EXPECT_EQ(run.Value("opacity 2"), "0.33");
+    // The word fades in over ten frames, stays two seconds, fades out and is gone; the word asked
+    // meanwhile without override is dropped.
+    EXPECT_EQ(run.Value("word 0"), "0.00");
+    EXPECT_EQ(run.Value("word 5"), "0.50");
+    EXPECT_EQ(run.Value("word 10"), "1.00");
+    EXPECT_EQ(run.Value("word 40"), "1.00");
+    EXPECT_LT(std::atof(run.Value("word 47").c_str()), 0.5);
+    EXPECT_EQ(run.Value("word 60"), "-1.00");
+    EXPECT_GT(run.LogLine("[World] word POTION EARNED"), run.LogLine("run: word 60 "));
+    // The level file's first character.
+    EXPECT_EQ(run.Value("objective of \"3 5\""), "3");
+    EXPECT_EQ(run.Value("objective of \"x\""), "0");
+    EXPECT_EQ(run.Value("objective of \"\""), "0");
+    EXPECT_EQ(run.Value("level 5 objective"), "5");
+    EXPECT_EQ(run.Value("level 99999 objective"), "0");
+    EXPECT_TRUE(run.Logged("[World] The level file \"Levels Linear 1/reversilevel99999\" cannot be read"));
+    // The first world's end: reported, counted, the levels restart at the start table's entry 1;
+    // the second, with no achievements object, is counted and restarts all the same.
+    EXPECT_EQ(run.Value("first end"), "1 176 176 champion 1");
+    EXPECT_EQ(run.Value("second end"), "2 176 extraquibinary 0");
+    EXPECT_EQ(run.Value("end panel"), "shown z 8 under UI Root text You have revived the whole world!");
+    EXPECT_EQ(run.Value("end of world"), "yes hud hidden");
 }
 } // namespace WorldTileTapTests
