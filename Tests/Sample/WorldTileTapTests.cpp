@@ -14,11 +14,17 @@
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Graphics/Material.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
+#include "Runtime/Foundation/Log/Console.h"
+#include "ScriptingAPI/Application/Application.h"
+#include "Tests/Sample/BuiltGameRun.h"
 #include "Tests/Sample/WorldSceneRun.h"
+#include "Tests/Support/GoldenFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <fstream>
 #include <cstdio>
 
 namespace WorldTileTapTests
@@ -455,5 +461,169 @@ TEST(WorldTileTaps, PotionsWordsLevelObjectivesAndTheEndOfTheWorld)
     EXPECT_EQ(run.Value("second end"), "2 176 extraquibinary 0");
     EXPECT_EQ(run.Value("end panel"), "shown z 8 under UI Root text You have revived the whole world!");
     EXPECT_EQ(run.Value("end of world"), "yes hud hidden");
+}
+
+namespace
+{
+// The save of a player whose story has been read.
+constexpr char kStoryRead[] = "currentStoryProgress : 1 : System.Int32\n";
+
+// A save entry of a 5 x 5 grid with every cell at `value`.
+std::string GridEntry(const char* key, int value)
+{
+    std::string row;
+    for (int i = 0; i < 5; ++i)
+        row += (i > 0 ? "," : "") + std::to_string(value);
+    std::string text = std::string(key) + " : ";
+    for (int i = 0; i < 5; ++i)
+        text += (i > 0 ? ";" : "") + row;
+    return text + " : System.String";
+}
+
+// A save left by a won level on tile 12 (shown and earned 2) before the world was seen again
+// (the save's entries stand apart by " ; ").
+std::string WonLevelPending()
+{
+    return "currentStoryProgress : 1 : System.Int32 ; " + GridEntry("world", 2) + " ; " + GridEntry("newWorld", 2) +
+           " ; activeTile : 2,2 : System.String"
+           " ; potions : 7,0,0,0,0,0,0 : System.String"
+           " ; ReversiReturnSuccessfully : 1 : System.Int32"
+           " ; TutorialactiveTileStage : 5 : System.Int32"
+           " ; worldTutorialStage : 1 : System.Int32\n";
+}
+
+// The value of a save's entry ("key : value : type"); empty when the save has none.
+std::string SavedValue(const std::string& prefs, const std::string& key)
+{
+    const std::string start = key + " : ";
+    for (size_t at = 0; at < prefs.size();)
+    {
+        size_t end = prefs.find(" ; ", at);
+        end = end == std::string::npos ? prefs.size() : end;
+        std::string entry = prefs.substr(at, end - at);
+        while (!entry.empty() && (entry.back() == '\n' || entry.back() == ' '))
+            entry.pop_back();
+        while (!entry.empty() && (entry.front() == '\n' || entry.front() == ' '))
+            entry.erase(0, 1);
+        if (entry.compare(0, start.size(), start) == 0)
+            return entry.substr(start.size(), entry.rfind(" : ") - start.size());
+        at = end + 3;
+    }
+    return "";
+}
+
+// The world's tile 12 as a save holds it: "shown earned lives".
+std::string TileTwelveSaved(const std::string& prefs)
+{
+    const auto cell = [](const std::string& grid) {
+        // Row 2, column 2 of the five rows of five.
+        size_t at = 0;
+        for (int separators = 0; separators < 12 && at != std::string::npos; ++separators)
+            at = grid.find_first_of(",;", at) + 1;
+        return at == std::string::npos || at == 0 ? std::string("?") : grid.substr(at, grid.find_first_of(",;", at) - at);
+    };
+    const std::string potions = SavedValue(prefs, "potions");
+    return cell(SavedValue(prefs, "world")) + " " + cell(SavedValue(prefs, "newWorld")) + " " +
+           potions.substr(0, potions.find(','));
+}
+
+const std::string kToTheWorld = "wait scene Start within 600\n"
+                                "wait object UI Root/StartPanel(Clone)/Card/Play Game Button within 1500\n"
+                                "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n"
+                                "wait scene World within 2500\n";
+
+int g_KillAtWorldFrame = -1;
+int g_WorldFrames = 0;
+
+// Kills the run with SIGKILL at its seeded frame of the world.
+void KillInTheWorld(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::TimeUpdate)
+        return;
+    if (Game::GameUtf8(KestoEngine::Application::get_loadedLevelName()) != "World")
+        return;
+    if (++g_WorldFrames == g_KillAtWorldFrame)
+        std::raise(SIGKILL);
+}
+
+// The player's own run of `script` from `prefs` in a child process, with its own user data beside
+// `console`; killed at world frame `killAt` when that is not -1. The save it left.
+std::string PlayFromSave(const std::string& name, const std::string& script, const std::string& prefs, int killAt,
+                         const std::string& frameFile = "")
+{
+    const std::string& application = WorldSceneRunTests::WorldApplication();
+    const std::string scriptFile = application + "/../" + name + ".txt";
+    const std::string console = application + "/../" + name + ".console.txt";
+    std::ofstream(scriptFile) << script;
+    std::vector<std::string> arguments = {"-app", application, "-frames", "3000", "-frametime", "0.05",
+                                          "-input", scriptFile, "-headless"};
+    if (!frameFile.empty())
+        arguments.insert(arguments.end(), {"-png", frameFile});
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run = [&] {
+        g_KillAtWorldFrame = killAt;
+        RunPlayerInThisProcess(arguments, console, InProcessPlayerRun{&KillInTheWorld, true, nullptr, nullptr, prefs});
+    };
+    if (killAt < 0)
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "") << name;
+    else
+        EXPECT_EXIT(run(), ::testing::KilledBySignal(SIGKILL), "") << name;
+    if (killAt < 0 && std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
+        for (const std::string& line : ConsoleLines(console))
+            std::printf("%s\n", line.c_str());
+    return SavedPrefs(console);
+}
+} // namespace
+
+// The player's own run: the script taps tile 12 of a new player's world (the tutorial's tile) and
+// the game reaches the analysis scene three seconds later with the tile's Reversi level reserved.
+TEST(WorldTileTaps, ThePlayersScriptTapsATileAndReachesTheAnalysis)
+{
+    const std::string script = kToTheWorld + "40 touch 0 down 375 678\n"
+                                             "41 touch 0 up 375 678\n"
+                                             "wait scene Analysis within 200\n"
+                                             "5 quit\n";
+    const std::vector<std::string> lines = WorldSceneRunTests::RunWorldScript("tap-to-analysis", script, kStoryRead);
+    EXPECT_TRUE(AnyLineHolds(lines, "requestTileUpgradeOrPlayReversi,  pfbTile12"));
+    EXPECT_TRUE(AnyLineHolds(lines, "Going to analysis scene. triggeringGame: True"));
+    EXPECT_TRUE(AnyLineHolds(lines, "[World] Reversi level -1 reserved"));
+    EXPECT_TRUE(AnyLineHolds(lines, "[Scene] Previous: World, Next: Analysis"));
+}
+
+// From a save with a won level pending the world shows the upgrade (its golden frame: the tile
+// raised, its sparks and the word); killed at seeded frames after the settling and started again,
+// the game is charged once and the tile raised once.
+TEST(WorldTileTaps, AWonLevelPendingInTheSaveIsSettledOnceThoughTheGameIsKilled)
+{
+    const std::string frameFile = WorldSceneRunTests::WorldApplication() + "/../upgraded.png";
+    const std::string shown = PlayFromSave("upgrade-shown", kToTheWorld + "30 quit\n", WonLevelPending(), -1, frameFile);
+    EXPECT_EQ(TileTwelveSaved(shown), "3 3 4");
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
+    ASSERT_EQ(width, 750);
+    ASSERT_EQ(height, 1334);
+    // The word over the upper middle: a band of near-white letters across the screen's middle.
+    int bright = 0;
+    for (int x = 100; x < 650; ++x)
+    {
+        const RGBAPixel pixel = FramePixel(rgba, width, x, 312);
+        bright += pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200 ? 1 : 0;
+    }
+    EXPECT_GT(bright, 40) << "the word's letters";
+    // The raised tile under the camera shows its level-3 top, not the sky.
+    const RGBAPixel tile = FramePixel(rgba, width, 375, 760);
+    EXPECT_FALSE(tile[0] > 95 && tile[0] < 120 && tile[2] > 205) << "the tile's middle shows the sky";
+    ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + "world-upgraded.png", width, height, rgba);
+    // Killed after the settling and just after the upgrade's step; each time the second run finishes
+    // what the first left.
+    for (int killAt : {5, 22})
+    {
+        const std::string killed = PlayFromSave("killed-" + std::to_string(killAt), kToTheWorld, WonLevelPending(), killAt);
+        EXPECT_EQ(SavedValue(killed, "ReversiReturnSuccessfully"), "-1") << killAt;
+        const std::string again = PlayFromSave("again-" + std::to_string(killAt), kToTheWorld + "40 quit\n", killed, -1);
+        EXPECT_EQ(TileTwelveSaved(again), "3 3 4") << killAt;
+        EXPECT_EQ(SavedValue(again, "NumberOfWorldTilesUpgraded"), "1") << killAt;
+    }
 }
 } // namespace WorldTileTapTests

@@ -84,6 +84,7 @@ std::string WorldPotionsAndWordsText()
             "script dfLabel\n"
             "set size \"750 140\"\n"
             "set fontSize 72\n"
+            "set shadow true\n"
             "set textAlignment 1\n"
             "set verticalAlignment 1\n"
             "set isInteractive false\n";
