@@ -323,6 +323,28 @@ TEST(WorldTileTaps, TheReturnChargesTheGameAndAWonLevelRaisesTheTile)
     }
 }
 
+// A scene with two upgrade effects only and a misnamed HUD backing: the upgrade is named once and
+// plays without particles, the tile still raised; the missing backing is named once however often
+// the HUD updates.
+TEST(WorldTileTaps, AShortEffectListAndAMissingHudObjectAreNamedOnce)
+{
+    const RunResult run = RunWorld({[](GameManager* game) { ReturnFromTheGame(game, 1); },
+                                    [](int frame, WorldManager* world) {
+                                        if (frame >= 5 && frame <= 7)
+                                            world->UpdatePotionLabels();
+                                        if (Find("tileParticle") != nullptr)
+                                            Print("particles");
+                                        if (frame == 30)
+                                            Print("shown " + std::to_string(GameManager::Cell(GameManager::instance->world, 2, 2)));
+                                        return frame < 30;
+                                    }},
+                                   "", 600, true);
+    EXPECT_EQ(Count(run, "[World] TilePartilePrefabs has no effect at entry 4 (2 entries)"), 1);
+    EXPECT_FALSE(run.Printed("particles"));
+    EXPECT_EQ(run.Value("shown"), "3");
+    EXPECT_EQ(Count(run, "[World] The HUD object \"UI Root/HUD/Potions/PotionButtonBack 2\" is missing"), 1);
+}
+
 namespace
 {
 float WordOpacity()
