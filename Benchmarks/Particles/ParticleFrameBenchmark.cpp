@@ -1,7 +1,7 @@
 // A frame of 200 playing systems of 500 particles each (prepare, with the runs of systems handed to
-// jobs as they are prepared, wait, complete), with the jobs on every worker of the machine against
-// one worker in the same run; with 8 processors the first is to be at least 3x faster
-// (BM_FrameOnSevenWorkers is the 8-processor figure on a larger machine). "allocations" counts the
+// jobs as they are prepared, wait, complete) on 1, 2, 4, 7 and 14 workers side by side in one run: a
+// frame is never to be slower on more workers (compare within one run; the machine is shared), and
+// with 8 processors 7 workers are to be at least 3x faster than one. "allocations" counts the
 // engine allocations per frame outside "TempAlloc", on every thread: 0; "start us" is the main thread's
 // wall time in the frame's start, which grows when handing jobs over disturbs it, and "complete us"
 // its time in the frame's completion (its share of the jobs, the wait and the systems' completion). BM_FramePhasesOnOneThread
@@ -9,11 +9,11 @@
 // gives the speed-up that this split allows 8 threads over 2 with the preparation and simulation
 // shared by the jobs and the completion left to the main thread ("8 over 2 at most"): on a machine
 // whose workers are slow to wake, or busy with other programs, the measured ratio falls short.
+#include "Benchmarks/Support/BenchWorkerCounts.h"
 #include "Modules/Particles/ParticleSystem.h"
 #include "Modules/Particles/ParticleSystemManager.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
-#include "Runtime/Foundation/Utilities/PlatformServices.h"
 #include "Runtime/Objects/AddComponent.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -73,11 +73,7 @@ struct EffectsFixture
             system->GetInitialModule().startLifetime.scalar = 1.0f;
             system->GetInitialModule().startLifetime.BuildOptimizedCurves();
         }
-        allWorkers = std::make_unique<JobScheduler>(JobWorkerCountForProcessors(QueryProcessorCount()),
-                                                    kJobSchedulerGroupCount, -1);
-        oneWorker = std::make_unique<JobScheduler>(1, kJobSchedulerGroupCount, -1);
-        sevenWorkers = std::make_unique<JobScheduler>(7, kJobSchedulerGroupCount, -1);
-        GetParticleSystemManager()->jobScheduler = allWorkers.get();
+        GetParticleSystemManager()->jobScheduler = &Workers(1);
         for (int frame = 0; frame < 60; ++frame)
             Frame();
     }
@@ -102,9 +98,8 @@ struct EffectsFixture
     // Its time in the completion: the wait for the jobs and the main thread's share of them, then
     // the systems' completion.
     std::chrono::steady_clock::duration completeTime{};
-    std::unique_ptr<JobScheduler> allWorkers;
-    std::unique_ptr<JobScheduler> oneWorker;
-    std::unique_ptr<JobScheduler> sevenWorkers;
+    BenchSchedulers schedulers;
+    JobScheduler& Workers(int32_t count) { return schedulers.Workers(count); }
 };
 
 EffectsFixture& Effects()
@@ -144,23 +139,15 @@ double Fastest(const std::vector<double>& repetitions)
     return repetitions.empty() ? 0.0 : *std::min_element(repetitions.begin(), repetitions.end());
 }
 
-void BM_FrameOnAllWorkers(benchmark::State& state)
+void BM_FrameOnWorkers(benchmark::State& state)
 {
-    RunFrames(state, *Effects().allWorkers);
+    RunFrames(state, Effects().Workers(static_cast<int32_t>(state.range(0))));
 }
-BENCHMARK(BM_FrameOnAllWorkers)->Unit(benchmark::kMicrosecond)->UseRealTime()->ComputeStatistics("min", &Fastest);
-
-void BM_FrameOnOneWorker(benchmark::State& state)
-{
-    RunFrames(state, *Effects().oneWorker);
-}
-BENCHMARK(BM_FrameOnOneWorker)->Unit(benchmark::kMicrosecond)->UseRealTime()->ComputeStatistics("min", &Fastest);
-
-void BM_FrameOnSevenWorkers(benchmark::State& state)
-{
-    RunFrames(state, *Effects().sevenWorkers);
-}
-BENCHMARK(BM_FrameOnSevenWorkers)->Unit(benchmark::kMicrosecond)->UseRealTime()->ComputeStatistics("min", &Fastest);
+BENCHMARK(BM_FrameOnWorkers)
+    ->Apply(BenchWorkerCounts)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", &Fastest);
 
 // This thread's processor time in microseconds: the phases are compared by the work they do, which
 // other programs on a busy machine do not stretch as they stretch the wall clock.
@@ -254,7 +241,7 @@ void BM_SimulationAloneOnThreads(benchmark::State& state)
 {
     EffectsFixture& effects = Effects();
     const int threads = static_cast<int>(state.range(0));
-    JobScheduler& scheduler = threads == 2 ? *effects.oneWorker : *effects.sevenWorkers;
+    JobScheduler& scheduler = effects.Workers(threads - 1);
     GetParticleSystemManager()->jobScheduler = &scheduler;
     effects.Frame();
     DynamicArray<ParticleSystem*>& systems = GetParticleSystemManager()->activeSystems;
@@ -331,7 +318,7 @@ void BM_FrameWithCulledSystems(benchmark::State& state)
     }();
     benchmark::DoNotOptimize(s_Made);
     ParticleSystemManager& manager = *GetParticleSystemManager();
-    manager.jobScheduler = effects.allWorkers.get();
+    manager.jobScheduler = &effects.Workers(14);
     manager.jobObserver = [](ParticleSystem& system) {
         if (system.GetRuntimeState().culled)
             s_CulledJobs.fetch_add(1, std::memory_order_relaxed);

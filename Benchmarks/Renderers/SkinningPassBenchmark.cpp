@@ -1,12 +1,12 @@
 // The frame's skinning pass over 100 visible skinned renderers of 2,000 four-bone vertices
 // (positions and normals) against the bare kernel over the same vertices, one after another on
-// one thread. The pass on one worker is to stay within 1.2x of the kernel; on every worker of
-// the machine it is to be faster than on one. "allocations/record" counts the allocations of
+// one thread. The pass on one worker is to stay within 1.2x of the kernel; on 1, 2, 4, 7 and 14
+// workers side by side in one run it is never to be slower on more workers. "allocations/record" counts the allocations of
 // the "Skinning" label per skinned renderer: 1 (the record's matrices and weights).
+#include "Benchmarks/Support/BenchWorkerCounts.h"
 #include "Runtime/Foundation/Jobs/JobScheduler.h"
 #include "Runtime/Foundation/Math/SkinningKernels.h"
 #include "Runtime/Foundation/Memory/MemoryHub.h"
-#include "Runtime/Foundation/Utilities/PlatformServices.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/ObjectRegistry.h"
@@ -42,8 +42,8 @@ struct SkinningScene
     std::vector<Object*> objects;
     std::vector<SkinnedMeshRenderer*> renderers;
     std::vector<Transform*> bones;
-    std::unique_ptr<JobScheduler> allWorkers;
-    std::unique_ptr<JobScheduler> oneWorker;
+    BenchSchedulers schedulers;
+    JobScheduler& Workers(int32_t count) { return schedulers.Workers(count); }
 
     SkinningScene()
     {
@@ -96,9 +96,6 @@ struct SkinningScene
             renderers.push_back(renderer);
             objects.insert(objects.end(), {renderer, transform, gameObject});
         }
-        allWorkers = std::make_unique<JobScheduler>(JobWorkerCountForProcessors(QueryProcessorCount()),
-                                                    kJobSchedulerGroupCount, -1);
-        oneWorker = std::make_unique<JobScheduler>(1, kJobSchedulerGroupCount, -1);
     }
     ~SkinningScene()
     {
@@ -135,17 +132,14 @@ void RunPass(benchmark::State& state, JobScheduler& scheduler)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRenderers * kVertices);
 }
 
-void BM_SkinningPassOnAllWorkers(benchmark::State& state)
+void BM_SkinningPassOnWorkers(benchmark::State& state)
 {
-    RunPass(state, *Scene().allWorkers);
+    RunPass(state, Scene().Workers(static_cast<int32_t>(state.range(0))));
 }
-BENCHMARK(BM_SkinningPassOnAllWorkers)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-void BM_SkinningPassOnOneWorker(benchmark::State& state)
-{
-    RunPass(state, *Scene().oneWorker);
-}
-BENCHMARK(BM_SkinningPassOnOneWorker)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SkinningPassOnWorkers)
+    ->Apply(BenchWorkerCounts)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // The kernel alone: the same 100 x 2,000 vertices with one palette, on this thread.
 void BM_SkinningKernelAlone(benchmark::State& state)

@@ -8,6 +8,7 @@
 // reported: the engine's native allocations per key (its containers and operator new).
 #include "Benchmarks/Support/BenchScriptEngine.h"
 #include "Benchmarks/UISystem/BenchBuiltinFont.h"
+#include "Kits/Host/HostTextInput.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraGCHandle.h"
 #include "Kits/Lintra/LintraHeap.h"
@@ -95,7 +96,8 @@ struct FieldOnCanvas
             ClassRegistry::CreateObject(TimeManager::kClassID, 0, kMemManager, ObjectCreationMode::Default));
         SetGlobalManager(kTimeManagerSlot, time);
         SetKestoKeyboardFunctions(TypingKeyboard());
-        KestoEngine::UI::InputFieldKeyboardSupportOverride() = KestoEngine::UI::InputFieldKeyboardSupport::Supported;
+        // The player's on-screen keyboard: no desktop window has the machine's keyboard here.
+        HostSetHardwareKeyboard(false);
         builtinFont.Load();
         KestoEngine::Font* font = builtinFont.scriptFont;
 
@@ -133,7 +135,6 @@ struct FieldOnCanvas
         lintra::GCHandleFree(fieldHandle);
         lintra::GCHandleFree(rootHandle);
         KestoEngine::UI::InputField::m_Keyboard = nullptr;
-        KestoEngine::UI::InputFieldKeyboardSupportOverride() = KestoEngine::UI::InputFieldKeyboardSupport::Platform;
         SetKestoKeyboardFunctions(KestoKeyboardFunctions());
         builtinFont.Release();
         SetGlobalManager(kInputManagerSlot, nullptr);

@@ -28,7 +28,6 @@ LINTRA_END()
 namespace
 {
 std::string s_BundleURL;
-BundleDemoRequestFunction s_BundleRequestFunction = nullptr;
 
 // Named apart from the other sample scripts' helpers: the library may compile as one unit.
 lintra::String* BundleText(const std::string& text)
@@ -64,8 +63,10 @@ std::string Raised(const std::function<void()>& call)
 System::Collections::IteratorBlock LoadCrateSteps(BundleDemo* self, lintra::String* url)
 {
     using namespace KestoEngine;
-    WWW* request = s_BundleRequestFunction != nullptr ? s_BundleRequestFunction(url) : nullptr;
-    if (request == nullptr)
+    WWW* request = nullptr;
+    if (self->cacheVersion != 0)
+        request = WWW::LoadFromCacheOrDownload(url, self->cacheVersion);
+    else
     {
         request = lintra::New<WWW>(&lintra::ClassStorage<WWW>());
         request->ctor(url);
@@ -127,11 +128,6 @@ System::Collections::IteratorBlock LoadCrateSteps(BundleDemo* self, lintra::Stri
 void SetBundleDemoURL(const std::string& url)
 {
     s_BundleURL = url;
-}
-
-void SetBundleDemoRequestFunction(BundleDemoRequestFunction function)
-{
-    s_BundleRequestFunction = function;
 }
 
 void CrateLog::Awake()

@@ -12,8 +12,10 @@
 // application's data (or the URL a test sets), takes the bundle, loads the "Crate" prefab and
 // places a copy of it; it tries the bundle's refusals (a load without type, a request without
 // bundle or operation), unloads the bundle keeping what it loaded, places a second copy, opens the
-// download again and unloads that with everything loaded from it, logging each outcome. CrateLog
-// rides on the prefab and logs its Awake, Start and first Update.
+// download again and unloads that with everything loaded from it, logging each outcome. With a
+// cacheVersion other than 0 it downloads for the download cache at that version instead
+// (WWW.LoadFromCacheOrDownload). CrateLog rides on the prefab and logs its Awake, Start and first
+// Update.
 namespace Sample
 {
 struct CrateLog : KestoEngine::MonoBehaviour
@@ -31,6 +33,9 @@ struct BundleDemo : KestoEngine::MonoBehaviour
 {
     LINTRA_OBJECT(BundleDemo, KestoEngine::MonoBehaviour)
 
+    // 0: an ordinary download.
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, cacheVersion)
+
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Start)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, Say, lintra::String* text)
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, System::Collections::IEnumerator*, LoadCrate, lintra::String* url)
@@ -38,11 +43,6 @@ struct BundleDemo : KestoEngine::MonoBehaviour
 
 // Replaces the download's URL (empty: the file beside the application's data).
 void SetBundleDemoURL(const std::string& url);
-
-// Hands the script a request made elsewhere (one made for the download cache, which no script
-// call makes) in place of the one it would make for the URL; null: the script makes its own.
-using BundleDemoRequestFunction = KestoEngine::WWW* (*)(lintra::String* url);
-void SetBundleDemoRequestFunction(BundleDemoRequestFunction function);
 
 void LinkSampleBundles();
 } // namespace Sample

@@ -1,7 +1,7 @@
 #pragma once
 
-// The world map's classes, and the tween property of a renderer's material colour ("_Color")
-// that its tile flashes drive.
+// The world map's classes. The tile flashes drive the tween kit's "_Color" of a tile's renderer
+// material.
 namespace Game
 {
 void RegisterWorld();

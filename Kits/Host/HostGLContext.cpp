@@ -1,5 +1,7 @@
 #include "Kits/Host/HostGLContext.h"
 
+#include "Kits/Host/HostTextInput.h"
+
 #define EGL_NO_X11
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -179,6 +181,9 @@ HostGLPlatform HostGLOpenDisplay(bool wantWindow, int windowWidth, int windowHei
         state.display = EGL_NO_DISPLAY;
         state.platform = HostGLPlatform::NoDisplay;
     }
+    // A desktop window takes the keys of the machine's keyboard.
+    if (state.platform == HostGLPlatform::Window)
+        HostSetHardwareKeyboard(true);
     return state.platform;
 }
 
@@ -206,6 +211,7 @@ void HostGLCloseDisplay()
     state.contexts.clear();
     if (state.window != nullptr)
     {
+        HostSetHardwareKeyboard(false);
         SDL_DestroyWindow(state.window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }

@@ -330,8 +330,13 @@ void HostInput::ApplyEvent(const HostInputEvent& event)
         // Touches reach the shell through DispatchTouches; one nobody dispatched is dropped.
         return;
     case HostInputEventKind::Text:
+    {
         GetHostSystemKeyboard().TypeText(std::string(event.text, strnlen(event.text, sizeof(event.text))));
+        HostTypedInput typed;
+        std::memcpy(typed.text, event.text, strnlen(event.text, sizeof(typed.text) - 1));
+        m_TypedInput.push_back(typed);
         return;
+    }
     case HostInputEventKind::KeyboardAction:
         switch (event.code)
         {
@@ -350,8 +355,14 @@ void HostInput::ApplyEvent(const HostInputEvent& event)
             SetHostAccelerometerReading(event.x, event.y, event.value);
         return;
     case HostInputEventKind::Key:
+    {
         m_KeyChanges.push_back(HostKeyChange{event.code, event.down});
+        HostTypedInput typed;
+        typed.code = event.code;
+        typed.down = event.down;
+        m_TypedInput.push_back(typed);
         return;
+    }
     case HostInputEventKind::ControllerAdded:
     case HostInputEventKind::ControllerRemoved:
         if (event.id >= 0 && event.id < kMaxControllers)
@@ -386,6 +397,7 @@ void HostInput::ApplyEvent(const HostInputEvent& event)
 void HostInput::BeginFrame(double)
 {
     m_KeyChanges.clear();
+    m_TypedInput.clear();
     for (HostControllerState& controller : m_Controllers)
         controller.removedThisFrame = false;
     // Handlers may inject further events; those wait for the next frame.
@@ -405,6 +417,7 @@ void HostInput::Clear()
     m_QueueStart = 0;
     m_TouchTracker.Clear();
     m_KeyChanges.clear();
+    m_TypedInput.clear();
     for (HostControllerState& controller : m_Controllers)
         controller = HostControllerState();
 }

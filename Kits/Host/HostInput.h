@@ -82,6 +82,15 @@ struct HostKeyChange
     bool down;
 };
 
+// One key change or one typed text of a frame, in the order they came: what a text field that
+// edits with the machine's keyboard reads. A text has code 0 and its UTF-8 bytes.
+struct HostTypedInput
+{
+    int32_t code = 0;
+    bool down = false;
+    char text[32] = {};
+};
+
 class HostInput
 {
 public:
@@ -110,6 +119,7 @@ public:
     void BeginFrame(double now);
 
     const std::vector<HostKeyChange>& GetKeyChanges() const { return m_KeyChanges; }
+    const std::vector<HostTypedInput>& GetTypedInput() const { return m_TypedInput; }
     const HostControllerState& GetController(int index) const { return m_Controllers[index]; }
     size_t GetQueuedEventCount() const { return m_Queue.size() - m_QueueStart; }
 
@@ -128,6 +138,7 @@ private:
     HostTouchTracker m_TouchTracker;
     bool m_ControllersEnabled = false;
     std::vector<HostKeyChange> m_KeyChanges;
+    std::vector<HostTypedInput> m_TypedInput;
     HostControllerPausedHandler m_PausedHandlers[kMaxControllers] = {};
     HostControllerState m_Controllers[kMaxControllers];
     // SDL's controller handle and instance ID per slot; -1 for a free slot.

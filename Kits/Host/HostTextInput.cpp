@@ -79,7 +79,8 @@ void HostSystemKeyboard::Dismiss(HostTextEditor& editor)
     m_Frame = HostRect{0.0, m_WindowHeight, m_WindowWidth, kHeight};
     Post(kWillHide);
     m_Responder = nullptr;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    // With the machine's keyboard, text input stays on for the fields that edit in place.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && !HostHasHardwareKeyboard())
         SDL_StopTextInput();
     Post(kDidChangeFrame);
 }
@@ -142,6 +143,23 @@ void HostSystemKeyboard::MoveTo(double y)
         return;
     m_Frame.y = y;
     Post(kDidChangeFrame);
+}
+
+namespace
+{
+bool g_HardwareKeyboard = false;
+} // namespace
+
+void HostSetHardwareKeyboard(bool present)
+{
+    g_HardwareKeyboard = present;
+    if (present && SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        SDL_StartTextInput();
+}
+
+bool HostHasHardwareKeyboard()
+{
+    return g_HardwareKeyboard;
 }
 
 HostSystemKeyboard& GetHostSystemKeyboard()

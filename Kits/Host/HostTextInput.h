@@ -152,3 +152,9 @@ private:
 };
 
 HostSystemKeyboard& GetHostSystemKeyboard();
+
+// Whether the machine's own keyboard reaches the application: a desktop window takes its keys,
+// so text fields edit in place there and the on-screen keyboard stays for runs without one (a
+// touch screen, a run without a window). The window reports it when it opens and closes.
+void HostSetHardwareKeyboard(bool present);
+bool HostHasHardwareKeyboard();

@@ -44,10 +44,16 @@ KestoEngine::Transform* TransformOf(lintra::Object* target, TweenAccess& access)
         target, access);
 }
 
-// The material of the target's renderer, the renderer's own copy as a script's
-// renderer.material gives it, so that one object's colour changes alone.
+// A material the script holds itself, or the material of the target's renderer: the renderer's
+// own copy as a script's renderer.material gives it, so that one object's colour changes alone.
 KestoEngine::Material* MaterialOf(lintra::Object* target, TweenAccess& access)
 {
+    if (auto* material = lintra::As<KestoEngine::Material>(target))
+    {
+        const bool alive = KestoEngine::Object::op_Implicit(material);
+        access = alive ? TweenAccess::Done : TweenAccess::TargetGone;
+        return alive ? material : nullptr;
+    }
     KestoEngine::Renderer* renderer =
         PartOf<KestoEngine::Renderer, &KestoEngine::GameObject::get_renderer, &KestoEngine::Component::get_renderer>(
             target, access);

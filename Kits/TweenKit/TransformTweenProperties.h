@@ -1,7 +1,8 @@
 #pragma once
 
 // The tween kit's own properties: "position" and "scale" of the target's transform and "_Color",
-// the colour of its renderer's material (the target a game object or any of its components).
+// the colour of a material (the target the material itself, or a game object or any of its
+// components, whose renderer's material it drives).
 namespace Kits
 {
 void RegisterTransformTweenProperties();

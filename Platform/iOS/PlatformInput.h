@@ -8,8 +8,9 @@ class InputManager;
 class InputEventQueue;
 
 // The input step of a frame, after the touch commit and before the player loop: the
-// platform's key changes go into the input manager and the committed touches drive the
-// emulated mouse and its events. The first form feeds the installed input manager and the
+// platform's key changes go into the input manager (and, where the platform has the machine's
+// keyboard, the keys and typed text into the queue as the GUI's key events) and the committed
+// touches drive the emulated mouse and its events. The first form feeds the installed input manager and the
 // engine's queue, with the screen manager's height for the events' flipped y.
 void FeedPlatformInput(HostInput& host, double now);
 void FeedPlatformInput(HostInput& host, double now, int32_t screenHeight, InputManager& input, InputEventQueue& queue);

@@ -1,5 +1,6 @@
 #include "Runtime/Bindings/PlatformServiceBindings.h"
 
+#include "Kits/Host/HostTextInput.h"
 #include "Platform/iOS/OnScreenKeyboard.h"
 #include "Runtime/Bindings/InternalCallRegistry.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -11,6 +12,11 @@ namespace
 OnScreenKeyboard* KeyboardOf(KestoEngine::TouchScreenKeyboard* self)
 {
     return self != nullptr ? reinterpret_cast<OnScreenKeyboard*>(self->m_Ptr) : nullptr;
+}
+
+int32_t TouchScreenKeyboard_HardwareKeyboardPresent()
+{
+    return HostHasHardwareKeyboard() ? 1 : 0;
 }
 
 void TouchScreenKeyboard_Destroy(KestoEngine::TouchScreenKeyboard* self)
@@ -178,6 +184,8 @@ void RegisterPlatformServiceBindings()
     RegisterInternalCall("KestoEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper",
                          &TouchScreenKeyboard_InternalConstructorHelper);
     RegisterInternalCall("KestoEngine.TouchScreenKeyboard::Destroy", &TouchScreenKeyboard_Destroy);
+    RegisterInternalCall("KestoEngine.TouchScreenKeyboard::HardwareKeyboardPresent",
+                         &TouchScreenKeyboard_HardwareKeyboardPresent);
     RegisterInternalCall("KestoEngine.TouchScreenKeyboard::get_text", &TouchScreenKeyboard_get_text);
     RegisterInternalCall("KestoEngine.TouchScreenKeyboard::set_text", &TouchScreenKeyboard_set_text);
     RegisterInternalCall("KestoEngine.TouchScreenKeyboard::get_active", &TouchScreenKeyboard_get_active);

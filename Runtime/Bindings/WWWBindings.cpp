@@ -52,6 +52,15 @@ void WWW_InitWWW(KestoEngine::WWW* self, lintra::String* url, lintra::ArrayOf<ui
     self->m_Ptr = reinterpret_cast<intptr_t>(CreateWWW(address.c_str(), data, length, HeadersFrom(headers)));
 }
 
+void WWW_InitCachedWWW(KestoEngine::WWW* self, lintra::String* url, int32_t version, uint32_t crc)
+{
+    CheckNotNullOrRaise(self);
+    const std::string address = ScriptingStringToUTF8OrEmpty(url);
+    if (self->m_Ptr != 0)
+        reinterpret_cast<::WWW*>(self->m_Ptr)->Release();
+    self->m_Ptr = reinterpret_cast<intptr_t>(CreateWWW(address.c_str(), nullptr, -1, {}, true, version, crc));
+}
+
 void WWW_DestroyWWW(KestoEngine::WWW* self, int32_t cancel)
 {
     if (self == nullptr)
@@ -142,6 +151,7 @@ ScriptingObject WWW_GetTexture(KestoEngine::WWW* self, int32_t markNonReadable)
 void RegisterWWWBindings()
 {
     RegisterInternalCall("KestoEngine.WWW::InitWWW", &WWW_InitWWW);
+    RegisterInternalCall("KestoEngine.WWW::InitCachedWWW", &WWW_InitCachedWWW);
     RegisterInternalCall("KestoEngine.WWW::DestroyWWW", &WWW_DestroyWWW);
     RegisterInternalCall("KestoEngine.WWW::get_isDone", &WWW_get_isDone);
     RegisterInternalCall("KestoEngine.WWW::get_progress", &WWW_get_progress);

@@ -238,17 +238,33 @@ bool GfxDevice::SkinMesh(const SkinningRecord& skin, VBO* destination)
     entry->destination = destination;
     JobScheduler* scheduler = m_SkinningScheduler != nullptr ? m_SkinningScheduler : GetJobScheduler();
     if (scheduler != nullptr && m_SkinningGroup >= 0)
-        scheduler->SubmitJob(m_SkinningGroup, SkinningJob, &entry->record, nullptr);
+    {
+        m_HeldSkinningJobs[m_HeldSkinningJobCount++] = Job{SkinningJob, &entry->record, nullptr};
+        // The first set goes at once, so that the workers start while the rest are prepared.
+        if (m_HeldSkinningJobCount == kSkinningJobsPerSubmission || m_SkinningEntries.size() == 1)
+            SubmitHeldSkinningJobs(*scheduler);
+    }
     else
         SkinningJob(&entry->record);
     return true;
+}
+
+void GfxDevice::SubmitHeldSkinningJobs(JobScheduler& scheduler)
+{
+    if (m_HeldSkinningJobCount > 0)
+        scheduler.SubmitJobs(m_SkinningGroup, m_HeldSkinningJobs, m_HeldSkinningJobCount);
+    m_HeldSkinningJobCount = 0;
 }
 
 void GfxDevice::EndSkinning()
 {
     JobScheduler* scheduler = m_SkinningScheduler != nullptr ? m_SkinningScheduler : GetJobScheduler();
     if (scheduler != nullptr && m_SkinningGroup >= 0)
+    {
+        SubmitHeldSkinningJobs(*scheduler);
         scheduler->WaitForGroup(m_SkinningGroup);
+    }
+    m_HeldSkinningJobCount = 0;
     m_SkinningGroup = -1;
     for (SkinningEntry& entry : m_SkinningEntries)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Foundation/Jobs/JobScheduler.h"
 #include "Runtime/Foundation/Math/Matrix4x4.h"
 #include "Runtime/Foundation/Utilities/DynamicArray.h"
 #include "Runtime/Gfx/BuiltinShaderParamValues.h"
@@ -383,9 +384,15 @@ private:
     bool AppendBatchIndices(uint16_t* destination, uint32_t capacity, uint32_t& count, const uint16_t* indices,
                             uint32_t indexCount, int32_t shift, GfxPrimitiveType topology);
 
+    void SubmitHeldSkinningJobs(JobScheduler& scheduler);
     DynamicArray<SkinningEntry> m_SkinningEntries{kMemDynamicArray};
     int32_t m_SkinningGroup = -1;
     JobScheduler* m_SkinningScheduler = nullptr;
+    // Skinning jobs handed to the scheduler a few at a time: each hand-over sets every idle
+    // worker racing for the new jobs, which slows the thread preparing the next meshes.
+    static constexpr int32_t kSkinningJobsPerSubmission = 4;
+    Job m_HeldSkinningJobs[kSkinningJobsPerSubmission] = {};
+    int32_t m_HeldSkinningJobCount = 0;
     uint16_t* m_StaticBatchIndices = nullptr;
     StaticBatchState m_StaticBatch;
     DynamicBatchState m_DynamicBatch;

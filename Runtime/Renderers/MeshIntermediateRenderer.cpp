@@ -76,7 +76,6 @@ void MeshIntermediateRenderer::Render(int32_t, const ShaderChannelMap& channels)
     if (m_Mesh == nullptr || static_cast<uint32_t>(m_SubMeshIndex) >= m_Mesh->GetSubMeshCount())
         return;
     VBO* vbo = m_Mesh->GetVertexBuffer(channels.sourceMask);
-    fprintf(stderr, "DEBUGMIR mask %x meshmask %x verts %u props %p\n", channels.sourceMask, m_Mesh->GetChannelMask(), m_Mesh->GetVertexCount(), (const void*)GetCustomProperties());
     if (vbo == nullptr)
         return;
     const SubMesh& subMesh = m_Mesh->GetSubMesh(static_cast<uint32_t>(m_SubMeshIndex));

@@ -378,6 +378,12 @@ TouchScreenKeyboard* TouchScreenKeyboard::Open(lintra::String* text, TouchScreen
     return keyboard;
 }
 
+bool TouchScreenKeyboard::HardwareKeyboardPresent()
+{
+    static int32_t (*s_Function)() = nullptr;
+    return BindInternalCall(s_Function, "KestoEngine.TouchScreenKeyboard::HardwareKeyboardPresent()")() != 0;
+}
+
 bool TouchScreenKeyboard::get_isSupported()
 {
     switch (Application::get_platform())

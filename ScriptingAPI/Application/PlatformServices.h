@@ -136,6 +136,9 @@ struct TouchScreenKeyboard : lintra::Object
     static TouchScreenKeyboard* Open(lintra::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection,
                                      bool multiline, bool secure, bool alert, lintra::String* textPlaceholder);
     static bool get_isSupported();
+    // Whether the platform has the machine's keyboard (a desktop window): text fields then edit
+    // in place, whatever isSupported says.
+    static bool HardwareKeyboardPresent();
     lintra::String* get_text();
     void set_text(lintra::String* value);
     bool get_active();

@@ -35,6 +35,8 @@ LINTRA_CLASS(WWW, "KestoEngine.dll", "KestoEngine", "WWW", lintra::Object, lintr
     LINTRA_METHOD(get_assetBundle, lintra::kMethodPublic)
     LINTRA_METHOD(GetTextEncoder, lintra::kMethodPrivate)
     LINTRA_METHOD(get_DefaultEncoding, lintra::kMethodPrivate)
+    LINTRA_METHOD_OVERLOAD(LoadFromCacheOrDownload, WWW* (*)(lintra::String*, int32_t), lintra::kMethodPublic)
+    LINTRA_METHOD_OVERLOAD(LoadFromCacheOrDownload, WWW* (*)(lintra::String*, int32_t, uint32_t), lintra::kMethodPublic)
     LINTRA_METHOD_OVERLOAD(EscapeURL, lintra::String* (*)(lintra::String*), lintra::kMethodPublic)
     LINTRA_METHOD_OVERLOAD(EscapeURL, lintra::String* (*)(lintra::String*, System::Text::Encoding*), lintra::kMethodPublic)
     LINTRA_METHOD(ParseHTTPHeaderString, lintra::kMethodPrivate)
@@ -137,6 +139,18 @@ void WWW::ctor(lintra::String* url, lintra::ArrayOf<uint8_t>* postData, HeaderDi
 void WWW::ctor(lintra::String* url, lintra::ArrayOf<uint8_t>* postData, lintra::ArrayOf<lintra::String*>* headers)
 {
     InitWWW(url, postData, headers);
+}
+
+WWW* WWW::LoadFromCacheOrDownload(lintra::String* url, int32_t version)
+{
+    return LoadFromCacheOrDownload(url, version, 0);
+}
+
+WWW* WWW::LoadFromCacheOrDownload(lintra::String* url, int32_t version, uint32_t crc)
+{
+    auto* request = lintra::New<WWW>(&lintra::ClassStorage<WWW>());
+    request->InitCachedWWW(url, version, crc);
+    return request;
 }
 
 void WWW::Dispose()
@@ -318,6 +332,12 @@ void WWW::InitWWW(lintra::String* url, lintra::ArrayOf<uint8_t>* postData, lintr
 {
     static void (*s_Function)(WWW*, lintra::String*, lintra::ArrayOf<uint8_t>*, lintra::ArrayOf<lintra::String*>*) = nullptr;
     BindInternalCall(s_Function, "KestoEngine.WWW::InitWWW(System.String,System.Byte[],System.String[])")(this, url, postData, headers);
+}
+
+void WWW::InitCachedWWW(lintra::String* url, int32_t version, uint32_t crc)
+{
+    static void (*s_Function)(WWW*, lintra::String*, int32_t, uint32_t) = nullptr;
+    BindInternalCall(s_Function, "KestoEngine.WWW::InitCachedWWW(System.String,System.Int32,System.UInt32)")(this, url, version, crc);
 }
 
 void WWW::DestroyWWW(bool cancel)

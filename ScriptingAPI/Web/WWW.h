@@ -53,6 +53,12 @@ struct WWW : lintra::Object
     // The downloaded asset bundle (the same one when asked again), or null.
     AssetBundle* get_assetBundle();
 
+    // A download made for the download cache: a web-file container it brings is unpacked into
+    // the cache's entry for its URL and version (checked against the CRC when not 0); its data is
+    // then reached only as an asset bundle.
+    static WWW* LoadFromCacheOrDownload(lintra::String* url, int32_t version);
+    static WWW* LoadFromCacheOrDownload(lintra::String* url, int32_t version, uint32_t crc);
+
     static lintra::String* EscapeURL(lintra::String* s);
     static lintra::String* EscapeURL(lintra::String* s, System::Text::Encoding* e);
     // Null input raises System.ArgumentException. Lines end at LF, CR or CR LF; a first line
@@ -63,6 +69,7 @@ struct WWW : lintra::Object
     static lintra::ArrayOf<lintra::String*>* FlattenedHeadersFrom(HeaderDictionary* headers);
 
     void InitWWW(lintra::String* url, lintra::ArrayOf<uint8_t>* postData, lintra::ArrayOf<lintra::String*>* headers);
+    void InitCachedWWW(lintra::String* url, int32_t version, uint32_t crc);
     void DestroyWWW(bool cancel);
 };
 

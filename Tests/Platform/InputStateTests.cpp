@@ -1,4 +1,5 @@
 #include "Kits/Host/HostInput.h"
+#include "Kits/Host/HostTextInput.h"
 #include "Platform/iOS/InputEventQueue.h"
 #include "Platform/iOS/InputManager.h"
 #include "Platform/iOS/PlatformInput.h"
@@ -11,6 +12,8 @@
 #include "Tests/Support/ConsoleCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -305,4 +308,80 @@ TEST(PlatformInputFeed, KeysControllersAndTheCInterfaceReachTheInstalledManager)
 
     DeleteObject(input);
     EXPECT_EQ(GetInputManagerIfExists(), nullptr);
+}
+
+namespace
+{
+HostInputEvent KeyEvent(int32_t code, bool down)
+{
+    HostInputEvent event;
+    event.kind = HostInputEventKind::Key;
+    event.code = code;
+    event.down = down;
+    return event;
+}
+
+HostInputEvent TextEvent(const char* text)
+{
+    HostInputEvent event;
+    event.kind = HostInputEventKind::Text;
+    std::snprintf(event.text, sizeof(event.text), "%s", text);
+    return event;
+}
+} // namespace
+
+// With the machine's keyboard (a desktop window) the frame's keys and typed text reach the GUI's
+// queue as key events in the order they came, each typed character a key-down of its own (code 0,
+// one UTF-16 unit each), with the modifiers held at that moment; without it the queue gets none
+// and the keys only reach the key state, as on a touch screen.
+TEST(InputKeyEvents, TheMachinesKeyboardQueuesKeysAndTypedCharactersInOrder)
+{
+    struct Expected
+    {
+        EventType type;
+        int32_t keyCode;
+        uint16_t character;
+        int32_t modifiers;
+    };
+    const std::vector<Expected> expected = {
+        {EventType::KeyDown, 304, 0, 1},    {EventType::KeyDown, 0, 'K', 1},   {EventType::KeyUp, 304, 0, 0},
+        {EventType::KeyDown, 0, 0x00E9, 0}, {EventType::KeyDown, 0, 'x', 0},   {EventType::KeyDown, 306, 0, 2},
+        {EventType::KeyDown, 'a', 0, 2},    {EventType::KeyUp, 'a', 0, 2},     {EventType::KeyUp, 306, 0, 0},
+        {EventType::KeyDown, 8, 0, 0},
+    };
+    for (const bool hardwareKeyboard : {true, false})
+    {
+        SCOPED_TRACE(hardwareKeyboard ? "a desktop window" : "a touch screen");
+        HostSetHardwareKeyboard(hardwareKeyboard);
+        HostInput host;
+        InputManager input(kMemManager, ObjectCreationMode::Default);
+        InputEventQueue queue;
+        for (const HostInputEvent& event :
+             {KeyEvent(304, true), TextEvent("K"), KeyEvent(304, false), TextEvent("\xC3\xA9x"), KeyEvent(306, true),
+              KeyEvent('a', true), KeyEvent('a', false), KeyEvent(306, false), KeyEvent(8, true)})
+            host.Inject(event);
+        FeedPlatformInput(host, 0.0, 480, input, queue);
+        EXPECT_TRUE(input.GetKeyDown(8)) << "the keys reach the key state either way";
+        // The emulated mouse adds its own events beside them.
+        std::vector<EventRecord> keys;
+        for (int32_t i = 0; i < queue.Count(); ++i)
+            if (queue.At(i).type == EventType::KeyDown || queue.At(i).type == EventType::KeyUp)
+                keys.push_back(queue.At(i));
+        if (!hardwareKeyboard)
+        {
+            EXPECT_TRUE(keys.empty());
+            continue;
+        }
+        ASSERT_EQ(keys.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            const EventRecord& event = keys[i];
+            EXPECT_EQ(event.type, expected[i].type);
+            EXPECT_EQ(event.keyCode, expected[i].keyCode);
+            EXPECT_EQ(event.character, expected[i].character);
+            EXPECT_EQ(event.modifiers, expected[i].modifiers);
+        }
+    }
+    HostSetHardwareKeyboard(false);
 }

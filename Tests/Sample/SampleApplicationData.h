@@ -73,6 +73,7 @@
 // application itself is text in Data/Sample, built by the content builder.
 #include "Game/Sample/RegisterSample.h"
 #include "Game/Sample/SampleImageGallery.h"
+#include "Game/Sample/SampleBundles.h"
 #include "Game/Sample/SampleCanvasPainter.h"
 #include "Game/Sample/SampleSwatches.h"
 #include "Game/Sample/SampleUITitle.h"
@@ -320,7 +321,8 @@ inline std::string SampleLocalisationTable()
 // with one button over the whole screen) and "GameManager" (the game's state, which loads the save
 // file when it wakes and saves it at pause and quit). With the bundle, the scene also holds
 // "Bundles" (the Sample.BundleDemo script, which loads the crate prefab from the asset bundle the
-// application keeps beside its data, WriteCrateBundle with the script).
+// application keeps beside its data, WriteCrateBundle with the script; with a bundle cache version
+// other than 0 it downloads for the download cache at that version).
 // The sample sky: faces +z, -z, +x, -x, +y, -y, each a pass of one colour, bright towards the top.
 inline std::string SampleSkyShaderText()
 {
@@ -440,7 +442,7 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                                                        const std::vector<int32_t>& moverOrders = {},
                                                        bool withKits = false, bool withBodies = false,
                                                        bool withEffects = false, bool withSound = false,
-                                                       bool withBundle = false)
+                                                       bool withBundle = false, int32_t bundleCacheVersion = 0)
 {
     SerializedFileWriter writer;
     SampleApplicationSettings settings(writer);
@@ -729,6 +731,8 @@ inline std::vector<uint8_t> WriteSampleScriptsMainData(int32_t moverCount,
                                                     : nullptr;
             if (klass != nullptr)
                 behaviour->SetScriptClass(klass);
+            if (auto* demo = lintra::As<Sample::BundleDemo>(behaviour->GetInstance()))
+                demo->cacheVersion = bundleCacheVersion;
             gameObject->AddComponentEntry(behaviour.get());
             objects.push_back(behaviour.get());
             behaviours.push_back(std::move(behaviour));

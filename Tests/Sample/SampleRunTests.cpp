@@ -3970,15 +3970,7 @@ namespace
 {
 // The run's cache budget: the whole of it, or too little for the crate.
 uint64_t s_CrateCacheMaximum = DownloadCache::kSharedMaximum;
-
-// The bundle script's request, made for the download cache at version 2 as no script call can.
-KestoEngine::WWW* MakeCachedCrateRequest(lintra::String* url)
-{
-    auto* request = lintra::New<KestoEngine::WWW>(&lintra::ClassStorage<KestoEngine::WWW>());
-    const std::string address = System::StringMembers::ToUTF8(url);
-    request->m_Ptr = reinterpret_cast<intptr_t>(CreateWWW(address.c_str(), nullptr, -1, {}, true, 2, 0));
-    return request;
-}
+constexpr int32_t kCrateCacheVersion = 2;
 
 void ServeCrateBundleForTheCache(PlayerLoopStep step)
 {
@@ -3987,13 +3979,12 @@ void ServeCrateBundleForTheCache(PlayerLoopStep step)
     {
         s_Prepared = true;
         GetDownloadCache().SetCurrentCache(DownloadCache::kSharedFolderName, s_CrateCacheMaximum);
-        Sample::SetBundleDemoRequestFunction(&MakeCachedCrateRequest);
     }
     ServeCrateBundleInFrames(step);
 }
 } // namespace
 
-// The crate download handed to the bundle script as a request made for the download cache: with
+// The bundle script's crate download made for the download cache at version 2: with
 // room its files become an entry of the cache on disk (the cache has no load-back, so the bundle
 // does not open); without room the download goes on in memory and the script places the prefab.
 // (One run per test: a run is a death test, whose child process replays the test up to its run.)
@@ -4025,7 +4016,7 @@ void ExpectCrateDownloadMadeForTheCache(SampleRun& test, const std::vector<std::
 
 TEST_F(SampleRun, ABundleDownloadMadeForTheCacheLeavesItsEntryOnDisk)
 {
-    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, false, false, true);
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, false, false, true, kCrateCacheVersion);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     // The run's process finds the parent's folder in the environment.
     const char* parentHome = std::getenv("KESTO_DATA_HOME");
@@ -4035,12 +4026,12 @@ TEST_F(SampleRun, ABundleDownloadMadeForTheCacheLeavesItsEntryOnDisk)
     const std::vector<std::string> lines = Run(40, std::string(), &ServeCrateBundleForTheCache);
     unsetenv("KESTO_DATA_HOME");
     ExpectCrateDownloadMadeForTheCache(*this, lines,
-                                       dataHome + "/Library/KestoCache/Shared/" + GetCacheEntryName("/Crate.kesto3d", 2), true);
+                                       dataHome + "/Library/KestoCache/Shared/" + GetCacheEntryName("/Crate.kesto3d", kCrateCacheVersion), true);
 }
 
 TEST_F(SampleRun, ABundleDownloadMadeForTheCacheWithoutRoomOpensFromMemory)
 {
-    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, false, false, true);
+    const std::vector<uint8_t> mainData = WriteSampleScriptsMainData(kMovers, {}, {}, false, false, false, false, true, kCrateCacheVersion);
     folder.WriteFile("Data/mainData", std::string(mainData.begin(), mainData.end()));
     // The run's process finds the parent's folder in the environment.
     const char* parentHome = std::getenv("KESTO_DATA_HOME");
@@ -4050,7 +4041,7 @@ TEST_F(SampleRun, ABundleDownloadMadeForTheCacheWithoutRoomOpensFromMemory)
     const std::vector<std::string> lines = Run(40, std::string(), &ServeCrateBundleForTheCache);
     unsetenv("KESTO_DATA_HOME");
     ExpectCrateDownloadMadeForTheCache(*this, lines,
-                                       dataHome + "/Library/KestoCache/Shared/" + GetCacheEntryName("/Crate.kesto3d", 2), false);
+                                       dataHome + "/Library/KestoCache/Shared/" + GetCacheEntryName("/Crate.kesto3d", kCrateCacheVersion), false);
 }
 
 namespace

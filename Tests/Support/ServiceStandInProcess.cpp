@@ -43,7 +43,7 @@ bool ServiceStandInProcess::Start(const Options& options, std::string& error)
     m_LogFile = options.folder + "/service.log";
     unlink(portFile.c_str());
     std::vector<std::string> arguments = {options.program, "--port", "0", "--port-file", portFile,
-                                          "--seed", std::to_string(options.seed)};
+                                          "--seed", std::to_string(options.seed), "--end-with-stdin"};
     if (!options.stateFolder.empty())
         arguments.insert(arguments.end(), {"--state", options.stateFolder});
     if (!options.settingsFile.empty())
@@ -64,15 +64,29 @@ bool ServiceStandInProcess::Start(const Options& options, std::string& error)
             close(watch);
         return false;
     }
+    // The program's standard input is a pipe whose other end only this process holds (close-on-exec,
+    // so no other child inherits it): however this process ends, the program sees its input end.
+    int parentPipe[2] = {-1, -1};
+    if (pipe2(parentPipe, O_CLOEXEC) != 0)
+    {
+        error = "cannot make the stand-in's pipe";
+        close(watch);
+        return false;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, parentPipe[0], STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_LogFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     const int spawned = posix_spawn(&m_Pid, options.program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    close(parentPipe[0]);
+    m_ParentEnd = parentPipe[1];
     if (spawned != 0)
     {
         m_Pid = -1;
+        close(m_ParentEnd);
+        m_ParentEnd = -1;
         close(watch);
         error = "cannot start " + options.program;
         return false;
@@ -88,6 +102,8 @@ bool ServiceStandInProcess::Start(const Options& options, std::string& error)
         if (waitpid(m_Pid, &status, WNOHANG) == m_Pid)
         {
             m_Pid = -1;
+            close(m_ParentEnd);
+            m_ParentEnd = -1;
             break;
         }
         pollfd event{watch, POLLIN, 0};
@@ -118,6 +134,8 @@ int ServiceStandInProcess::Stop(int signal)
     int status = 0;
     waitpid(m_Pid, &status, 0);
     m_Pid = -1;
+    close(m_ParentEnd);
+    m_ParentEnd = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 

@@ -8,7 +8,8 @@
 // kesto-service run as a child process, as game tests reach it: on a port the system chooses,
 // told to the test through the port file, with the state folder and settings file the test
 // names, and reached over real HTTP. Start waits for the port file (an inotify event, never a
-// sleep); the process is stopped when this goes.
+// sleep); the process is stopped when this goes, and ends by itself when the process holding this
+// dies (its standard input, a pipe from here, reaches its end).
 class ServiceStandInProcess
 {
 public:
@@ -35,6 +36,7 @@ public:
     int Stop(int signal);
 
     bool IsRunning() const { return m_Pid > 0; }
+    pid_t Pid() const { return m_Pid; }
     uint16_t Port() const { return m_Port; }
     // "http://127.0.0.1:<port>" followed by the path.
     std::string URL(const std::string& path) const;
@@ -43,6 +45,7 @@ public:
 
 private:
     pid_t m_Pid = -1;
+    int m_ParentEnd = -1;
     uint16_t m_Port = 0;
     std::string m_LogFile;
 };

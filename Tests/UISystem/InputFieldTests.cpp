@@ -3,6 +3,7 @@
 // caret and selection quads, and the caret's blink.
 #include "Kits/ClassLibrary/System/LambdaDelegate.h"
 #include "Kits/ClassLibrary/System/String.h"
+#include "Kits/Host/HostTextInput.h"
 #include "Platform/iOS/EventRecord.h"
 #include "Platform/iOS/InputEventQueue.h"
 #include "Platform/iOS/InputManager.h"
@@ -37,8 +38,6 @@ using KestoEngine::Vector2;
 using KestoEngine::EventSystems::BaseEventData;
 using KestoEngine::EventSystems::EventSystem;
 using KestoEngine::UI::InputField;
-using KestoEngine::UI::InputFieldKeyboardSupport;
-using KestoEngine::UI::InputFieldKeyboardSupportOverride;
 using UIText = KestoEngine::UI::Text;
 using ContentType = InputField::ContentType;
 using LineType = InputField::LineType;
@@ -85,7 +84,7 @@ protected:
 
     void TearDown() override
     {
-        InputFieldKeyboardSupportOverride() = InputFieldKeyboardSupport::Platform;
+        HostSetHardwareKeyboard(false);
         InputField::m_Keyboard = nullptr;
         SetKestoKeyboardFunctions(KestoKeyboardFunctions());
         GetInputEventQueue().Clear();
@@ -259,7 +258,8 @@ TEST_F(InputFieldTest, ValidationTakesOrRefusesEachCharacter)
 // In place, typed characters pass the validation or the field's own filter and the limit.
 TEST_F(InputFieldTest, TypedCharactersPassTheFilterAndTheLimit)
 {
-    InputFieldKeyboardSupportOverride() = InputFieldKeyboardSupport::Unsupported;
+    // As in a desktop window, which has the machine's keyboard.
+    HostSetHardwareKeyboard(true);
     InputField* field = NewField();
     Focus(field);
     field->set_onValidateInput(System::DelegateFromLambda<InputField::OnValidateInput>(
@@ -281,7 +281,8 @@ TEST_F(InputFieldTest, TypedCharactersPassTheFilterAndTheLimit)
 // The keys of in-place editing, each row from a content with a caret and a selection end.
 TEST_F(InputFieldTest, KeysEditInPlace)
 {
-    InputFieldKeyboardSupportOverride() = InputFieldKeyboardSupport::Unsupported;
+    // As in a desktop window, which has the machine's keyboard.
+    HostSetHardwareKeyboard(true);
     const struct
     {
         const char* what;
@@ -453,7 +454,8 @@ TEST_F(InputFieldTest, ActivationIsRefusedWithoutAFontOrWhileNotInteractable)
 // A single-line window of 60 units over 10-unit characters follows the caret.
 TEST_F(InputFieldTest, ASingleLineWindowFollowsTheCaret)
 {
-    InputFieldKeyboardSupportOverride() = InputFieldKeyboardSupport::Unsupported;
+    // As in a desktop window, which has the machine's keyboard.
+    HostSetHardwareKeyboard(true);
     InputField* field = NewField(Vector2(60.0f, 20.0f), "abcdefghijkl");
     EXPECT_EQ(Shown(field), "abcdef") << "unfocused, the window starts at 0";
     Focus(field);
@@ -464,7 +466,8 @@ TEST_F(InputFieldTest, ASingleLineWindowFollowsTheCaret)
 // top line kept when it came back.
 TEST_F(InputFieldTest, AMultiLineWindowKeepsWholeLines)
 {
-    InputFieldKeyboardSupportOverride() = InputFieldKeyboardSupport::Unsupported;
+    // As in a desktop window, which has the machine's keyboard.
+    HostSetHardwareKeyboard(true);
     InputField* field = NewField(Vector2(60.0f, 200.0f), "a\nb\nc\nd");
     field->set_lineType(LineType::MultiLineNewline);
     field->UpdateLabel();
@@ -478,7 +481,8 @@ TEST_F(InputFieldTest, AMultiLineWindowKeepsWholeLines)
 // The caret quad, the selection quads, the password mask and the placeholder.
 TEST_F(InputFieldTest, TheCaretTheSelectionTheMaskAndThePlaceholder)
 {
-    InputFieldKeyboardSupportOverride() = InputFieldKeyboardSupport::Unsupported;
+    // As in a desktop window, which has the machine's keyboard.
+    HostSetHardwareKeyboard(true);
     InputField* field = NewField(Vector2(200.0f, 60.0f), "ab\ncd");
     field->set_lineType(LineType::MultiLineNewline);
     field->set_shouldHideMobileInput(true);
@@ -524,7 +528,8 @@ TEST_F(InputFieldTest, TheCaretTheSelectionTheMaskAndThePlaceholder)
 // does not exist.
 TEST_F(InputFieldTest, TheCaretOfAnEmptyFieldStandsAtTheStart)
 {
-    InputFieldKeyboardSupportOverride() = InputFieldKeyboardSupport::Unsupported;
+    // As in a desktop window, which has the machine's keyboard.
+    HostSetHardwareKeyboard(true);
     InputField* field = NewField(Vector2(200.0f, 20.0f));
     field->set_shouldHideMobileInput(true);
     Focus(field);
@@ -539,7 +544,8 @@ TEST_F(InputFieldTest, TheCaretOfAnEmptyFieldStandsAtTheStart)
 // The caret toggles each 1 / rate seconds of unscaled time; a rate of 0 keeps it lit.
 TEST_F(InputFieldTest, TheCaretBlinksAtItsRate)
 {
-    InputFieldKeyboardSupportOverride() = InputFieldKeyboardSupport::Unsupported;
+    // As in a desktop window, which has the machine's keyboard.
+    HostSetHardwareKeyboard(true);
     InputField* field = NewField(Vector2(200.0f, 20.0f), "ab");
     field->set_caretBlinkRate(2.5f);
     SetTimeScale(0.0f);
@@ -586,7 +592,8 @@ namespace UISystemTests
 TEST_F(InputFieldTest, PressesPlaceTheCaretAndDragsOutsideExtendTheSelection)
 {
     using KestoEngine::EventSystems::PointerEventData;
-    InputFieldKeyboardSupportOverride() = InputFieldKeyboardSupport::Unsupported;
+    // As in a desktop window, which has the machine's keyboard.
+    HostSetHardwareKeyboard(true);
     InputField* field = NewField(Vector2(100.0f, 20.0f), "abcdefghijklmnop");
     Focus(field);
     field->set_caretPosition(0);

@@ -803,6 +803,35 @@ TEST_F(PlayerFrameTest, TheSampleSceneInAWindowShowsThePresentedFrame)
         kHeight, saved.rgba);
 }
 
+// In a desktop window the machine's keyboard edits the input panel's name field in place, through
+// the player's input: a tap focuses the field, the typed text goes in, Backspace takes its last
+// character and Return ends the edit with what is left; no on-screen keyboard takes the text. At
+// 1280 x 720 the field lies about (1015, 445) from the bottom left.
+TEST_F(PlayerFrameTest, InAWindowTheMachinesKeyboardEditsTheNameFieldInPlace)
+{
+    if (!VirtualDisplay::ServerInstalled())
+        GTEST_SKIP() << "Xvfb is not installed";
+    VirtualDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.Start(1280, 800, m_Folder / "xvfb.log", kServerTimeoutMilliseconds, error)) << error;
+    m_Folder.WriteFile("leaks.supp", WindowedPlayerLeakSuppressions());
+    const std::vector<std::string> environment = {"DISPLAY=" + display.Name(), "WAYLAND_DISPLAY=",
+                                                  "SDL_VIDEODRIVER=x11",
+                                                  "LSAN_OPTIONS=print_suppressions=0:suppressions=" +
+                                                      (m_Folder / "leaks.supp")};
+    m_Folder.WriteFile("type.txt", "2 touch 0 down 1015 445\n3 touch 0 up 1015 445\n6 text Kesto 42\n"
+                                   "7 key press backspace\n9 key press return\n");
+    ASSERT_EQ(RunPlayer({"-frametime", "0.02", "-screen", "1280x720@1", "-input", m_Folder / "type.txt"}, environment,
+                        false, 12),
+              0)
+        << PlayerLog();
+    const std::string log = ReadWholeFile(m_Folder / "player.log");
+    EXPECT_NE(log.find("Name Field: value \"Kesto 42\""), std::string::npos) << PlayerLog();
+    EXPECT_NE(log.find("Name Field: value \"Kesto 4\""), std::string::npos) << PlayerLog();
+    EXPECT_NE(log.find("Name Field: end edit \"Kesto 4\""), std::string::npos) << PlayerLog();
+    EXPECT_EQ(log.find("Name Field: end edit \"Kesto 42\""), std::string::npos) << PlayerLog();
+}
+
 TEST_F(PlayerFrameTest, WindowShowsTheFrameThePlayerPresented)
 {
     if (!VirtualDisplay::ServerInstalled())

@@ -9,6 +9,7 @@
 #include "Tools/Fuzz/FuzzEngineStart.h"
 #include "Tools/Fuzz/ScriptFieldsReadWriteRead.h"
 #include "Kits/ClassLibrary/System/String.h"
+#include "Kits/Host/HostTextInput.h"
 #include "Kits/Lintra/LintraCast.h"
 #include "Kits/Lintra/LintraHeap.h"
 #include "Platform/iOS/EventRecord.h"
@@ -183,9 +184,8 @@ void Edit(const uint8_t* data, size_t size)
     Scene& scene = TheScene();
     if (size < 4)
         return;
-    KestoEngine::UI::InputFieldKeyboardSupportOverride() = (data[3] & 1) != 0
-                                                               ? KestoEngine::UI::InputFieldKeyboardSupport::Supported
-                                                               : KestoEngine::UI::InputFieldKeyboardSupport::Unsupported;
+    // The on-screen keyboard's path, or in place as a desktop window's keyboard edits.
+    HostSetHardwareKeyboard((data[3] & 1) == 0);
     Keyboard() = FakeKeyboard();
     GetInputEventQueue().Clear();
 

@@ -3,6 +3,10 @@
 #include "Kits/Services/ServiceSettings.h"
 #include "Tools/ServiceStandIn/ServiceStandIn.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -10,21 +14,24 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
 {
 constexpr const char* kUsage =
     "usage: kesto-service [--port N] [--port-file FILE] [--seed N] [--state FOLDER] [--settings FILE]\n"
-    "                     [--fault SPEC]... | --write-data FOLDER [--seed N] [--port N]\n"
+    "                     [--fault SPEC]... [--end-with-stdin] | --write-data FOLDER [--seed N] [--port N]\n"
     "  --port N             listen on 127.0.0.1:N; 0 (the default) lets the system choose\n"
     "  --port-file FILE     write the port there once listening\n"
     "  --seed N             the generated data (the same bytes for one seed); 1 by default\n"
     "  --state FOLDER       keep accounts and classifications there across runs\n"
     "  --settings FILE      write the \"classification\" section of that Services.json\n"
     "  --fault SPEC         play a fault from the start, e.g. \"prefix=/host/&kind=offline&count=2\"\n"
+    "  --end-with-stdin     end when standard input reaches its end (the parent holding it has gone)\n"
     "  --write-data FOLDER  write the generated data as served on that port, and end\n";
 constexpr const char* kEmailDomain = "@standin.kesto.test";
 
@@ -45,6 +52,7 @@ struct Options
     std::string settingsFile;
     std::string writeData;
     std::vector<std::string> faults;
+    bool endWithStdin = false;
 };
 
 template <class T>
@@ -64,6 +72,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
         {
             problem.clear();
             return false;
+        }
+        if (name == "--end-with-stdin")
+        {
+            options.endWithStdin = true;
+            continue;
         }
         if (i + 1 >= argc)
         {
@@ -126,6 +139,52 @@ int WriteData(const Options& options)
     }
     return 0;
 }
+
+// Stops the server once standard input ends: a parent that holds the pipe's other end and dies
+// in any way (a crash, SIGKILL) closes it, so the stand-in never outlives the test that started it.
+class StdinEndWatch
+{
+public:
+    explicit StdinEndWatch(StandIn::LoopbackServer& server)
+        : m_Done(eventfd(0, EFD_CLOEXEC)), m_Thread([this, &server] { Watch(server); })
+    {
+    }
+    ~StdinEndWatch()
+    {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(m_Done, &one, sizeof(one));
+        m_Thread.join();
+        close(m_Done);
+    }
+    StdinEndWatch(const StdinEndWatch&) = delete;
+    StdinEndWatch& operator=(const StdinEndWatch&) = delete;
+
+private:
+    void Watch(StandIn::LoopbackServer& server) const
+    {
+        for (;;)
+        {
+            pollfd watches[2] = {{STDIN_FILENO, POLLIN, 0}, {m_Done, POLLIN, 0}};
+            if (poll(watches, 2, -1) < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            if (watches[1].revents != 0)
+                return;
+            char drained[256];
+            if (watches[0].revents != 0 && read(STDIN_FILENO, drained, sizeof(drained)) <= 0)
+                break;
+        }
+        std::fprintf(stdout, "kesto-service: standard input ended; stopping\n");
+        std::fflush(stdout);
+        server.Stop();
+    }
+
+    int m_Done;
+    std::thread m_Thread;
+};
 
 bool WriteSettings(const std::string& path, const Kits::ClassificationSection& section, std::string& error)
 {
@@ -238,7 +297,11 @@ int main(int argc, char** argv)
     std::fprintf(stdout, "kesto-service: serving %s (seed %llu)\n", standIn.Addresses().root.c_str(),
                  static_cast<unsigned long long>(options.seed));
     std::fflush(stdout);
+    std::optional<StdinEndWatch> parentWatch;
+    if (options.endWithStdin)
+        parentWatch.emplace(server);
     server.Run();
+    parentWatch.reset();
     g_Server = nullptr;
     std::error_code ignored;
     if (!options.portFile.empty())

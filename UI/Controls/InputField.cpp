@@ -188,12 +188,6 @@ void LinkInputFieldClasses()
 {
 }
 
-InputFieldKeyboardSupport& InputFieldKeyboardSupportOverride()
-{
-    static InputFieldKeyboardSupport s_Override = InputFieldKeyboardSupport::Platform;
-    return s_Override;
-}
-
 void SubmitEvent::ctor()
 {
     Events::KestoEvent<lintra::String*>::ctor();
@@ -263,15 +257,9 @@ void InputField::ctor()
 
 bool InputField::KeyboardSupported()
 {
-    switch (InputFieldKeyboardSupportOverride())
-    {
-    case InputFieldKeyboardSupport::Supported:
-        return true;
-    case InputFieldKeyboardSupport::Unsupported:
-        return false;
-    default:
-        return TouchScreenKeyboard::get_isSupported();
-    }
+    // With the machine's keyboard (a desktop window) the field edits in place as on a desktop;
+    // the on-screen keyboard is for touch.
+    return TouchScreenKeyboard::get_isSupported() && !TouchScreenKeyboard::HardwareKeyboardPresent();
 }
 
 bool InputField::InPlaceEditing()

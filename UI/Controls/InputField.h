@@ -26,16 +26,6 @@ namespace KestoEngine::UI
 {
 struct Text;
 
-// Whether the field asks the platform about the on-screen keyboard or is told: tests of the
-// in-place path (keys, clipboard, composition) set it; nothing in the player does.
-enum class InputFieldKeyboardSupport : int32_t
-{
-    Platform = 0,
-    Supported = 1,
-    Unsupported = 2,
-};
-InputFieldKeyboardSupport& InputFieldKeyboardSupportOverride();
-
 struct InputField : Selectable
 {
     LINTRA_OBJECT(InputField, Selectable)

@@ -3,7 +3,10 @@
 #include "Kits/ClassLibrary/System/String.h"
 #include "Kits/ClassLibrary/System/Text/StringBuilder.h"
 #include "ScriptingAPI/Application/Input.h"
+#include "ScriptingAPI/Application/PlatformServices.h"
 #include "ScriptingAPI/Core/ScriptAttributes.h"
+#include "UI/EventSystems/EventSystem.h"
+#include "UI/EventSystems/ExecuteEvents.h"
 #include "UI/UIAssembly.h"
 
 namespace KestoEngine::EventSystems
@@ -87,10 +90,23 @@ void TouchInputModule::DeactivateModule()
 
 void TouchInputModule::Process()
 {
+    // With the machine's keyboard (a desktop window) the selected object hears its keys each
+    // frame, as from the standalone module: a text field edits in place there.
+    if (TouchScreenKeyboard::HardwareKeyboardPresent())
+        SendUpdateEventToSelectedObject();
     if (UseFakeInput())
         FakeTouches();
     else
         ProcessTouchEvents();
+}
+
+void TouchInputModule::SendUpdateEventToSelectedObject()
+{
+    EventSystem* system = get_eventSystem();
+    if (system->get_currentSelectedGameObject() == nullptr)
+        return;
+    ExecuteEvents::Execute(system->get_currentSelectedGameObject(), GetBaseEventData(),
+                           ExecuteEvents::get_updateSelectedHandler());
 }
 
 void TouchInputModule::FakeTouches()

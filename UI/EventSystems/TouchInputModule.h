@@ -34,6 +34,7 @@ private:
     bool UseFakeInput();
     void FakeTouches();
     void ProcessTouchEvents();
+    void SendUpdateEventToSelectedObject();
 };
 
 // Named by RegisterUISystem so that this file's registrations are linked in.

@@ -275,6 +275,8 @@ void* JobScheduler::WorkerLoop(void* userData)
             idle = true;
             idleSince = Clock::now();
         }
+        // An idle worker spins yielding: on a machine with more runnable threads than processors a
+        // plain spin would keep the owner or a busy worker, whose jobs it waits for, off a processor.
         if (!looking)
         {
             looking = true;
@@ -284,7 +286,7 @@ void* JobScheduler::WorkerLoop(void* userData)
             return scheduler->m_Submissions.load(std::memory_order_relaxed) != submissions ||
                    scheduler->m_Quit.load(std::memory_order_relaxed);
         };
-        if (SpinUntil(somethingChanged, spinLimit))
+        if (SpinUntil(somethingChanged, spinLimit, SpinRounds::Yield))
             continue;
         looking = false;
         scheduler->m_SpinningWorkers.fetch_sub(1);
@@ -393,7 +395,7 @@ void JobScheduler::WaitForGroup(int32_t groupID)
         RunUnclaimedJobs(groupID);
         // The last jobs usually end within microseconds of this thread's own; the signal is
         // taken in every case, so that none is left over for the group's next use.
-        if (!SpinUntil([&group] { return group.done.TryWaitForSignal(); }, kOwnerSpin))
+        if (!SpinUntil([&group] { return group.done.TryWaitForSignal(); }, kOwnerSpin, SpinRounds::Yield))
             group.done.WaitForSignal();
     }
     group.pending.fetch_sub(1);

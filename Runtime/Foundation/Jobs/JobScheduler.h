@@ -44,7 +44,9 @@ struct JobGroup
 // once (WaitForGroup), all from the same thread; while it waits it runs the group's remaining
 // jobs itself. Jobs of one group run concurrently and in no fixed order.
 // Putting a thread to sleep and waking it costs tens to hundreds of microseconds, as much as a
-// frame's jobs take, so idle workers and waiting owners spin for a short while first; a woken
+// frame's jobs take, so idle workers and waiting owners spin for a short while first (yielding
+// their processor between rounds: on a loaded machine a plain spinner keeps off the processor the
+// very thread whose job it waits for, so a frame got slower the more workers there were); a woken
 // worker that finds work wakes the next one, and a submitter wakes a worker only when none is
 // already looking for work.
 class JobScheduler

@@ -8,6 +8,7 @@
 #include "Runtime/Foundation/Log/LogSink.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptCoroutine.h"
+#include "Runtime/Objects/ObjectRegistry.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Core/YieldInstructions.h"
 #include "ScriptingAPI/Graphics/Texture2D.h"
@@ -283,8 +284,10 @@ TEST_F(WWWTest, TexturesOfServedImagesAndOfCacheDownloads)
     KestoEngine::Object::DestroyImmediate(source);
 
     // A download made for the cache hands its data to asset bundles only.
-    auto* cached = lintra::New<WWW>(&lintra::ClassStorage<WWW>());
-    cached->m_Ptr = reinterpret_cast<intptr_t>(CreateWWW(server.URL("/image.png").c_str(), nullptr, -1, {}, true, 2, 0));
+    WWW* cached = WWW::LoadFromCacheOrDownload(Text(server.URL("/image.png").c_str()), 2);
+    ASSERT_NE(cached->m_Ptr, 0);
+    EXPECT_EQ(reinterpret_cast<::WWW*>(cached->m_Ptr)->GetType(), 2);
+    EXPECT_TRUE(reinterpret_cast<::WWW*>(cached->m_Ptr)->IsCached());
     LoggedMessages logged;
     EXPECT_EQ(cached->GetTexture(false), nullptr);
     ASSERT_EQ(logged.All().size(), 1u);
