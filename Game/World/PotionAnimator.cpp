@@ -1,5 +1,7 @@
 #include "Game/World/PotionAnimator.h"
 
+#include "Game/Shell/GameLog.h"
+
 namespace Game
 {
 // clang-format off
@@ -9,5 +11,20 @@ LINTRA_END()
 
 void PotionAnimator::setUpPotionAnimations(lintra::ArrayOf<dfButton*>*)
 {
+}
+
+void PotionAnimator::jumpPotion(int32_t potion)
+{
+    GameLog("[World] potion " + std::to_string(potion) + " jumps");
+}
+
+void PotionAnimator::shakePotion(int32_t potion)
+{
+    GameLog("[World] potion " + std::to_string(potion) + " shakes");
+}
+
+void PotionAnimator::jumpPotionLoop(int32_t potion)
+{
+    GameLog("[World] potion " + std::to_string(potion) + " jumps on");
 }
 } // namespace Game

@@ -14,13 +14,16 @@
 #include "Game/World/RainbowFade.h"
 #include "Game/World/ScrollingUVs.h"
 #include "Game/World/PinchZoom.h"
+#include "Game/World/PotionTapped.h"
 #include "Game/World/PotionAnimator.h"
 #include "Game/World/RankManager.h"
+#include "Game/World/TestForEndOfGame.h"
 #include "Game/World/Tile.h"
 #include "Game/World/UIWorldBlocker.h"
 #include "Game/World/WorldManager.h"
 #include "Game/World/WorldPopUpManager.h"
 #include "Game/World/DailyLoginPopUpManager.h"
+#include "Game/World/WorldReversiLevelLoader.h"
 #include "Game/World/popupWordsManager.h"
 #include "Kits/Lintra/LintraKeepLinked.h"
 
@@ -37,5 +40,8 @@ void RegisterWorld()
     lintra::KeepLinked(&Balloon::killWithDelayAndAnimation, &CloudRunner::ctor, &ComBoAnimAtionHelperObject::ctor,
                        &EndOfGameHUD::resetWorld, &FadeInController::MaxAlhpa, &GradientBackground::ctor,
                        &ParticleAutoKiller::Start, &RainbowFade::MaxAlhpa, &ScrollingUVs::ctor);
+    // The potion buttons' handler, the end panel's reopening and the level objective reader are
+    // reached only from the scene's names.
+    lintra::KeepLinked(&PotionTapped::tapped, &TestForEndOfGame::Update, &WorldReversiLevelLoader::LoadLevel);
 }
 } // namespace Game

@@ -9,6 +9,7 @@
 #include "Game/World/ComboAnimationManager.h"
 #include "Game/World/PotionAnimator.h"
 #include "Game/World/RankManager.h"
+#include "Game/World/TestForEndOfGame.h"
 #include "Game/World/Tile.h"
 #include "Game/World/WorldPopUpManager.h"
 #include "Game/World/popupWordsManager.h"
@@ -101,6 +102,8 @@ void WorldManager::ctor()
     tileSelectionTweenConfigTime = 0.5f;
     tileSelectionTweenConfigIterations = 6;
     GoToAnalysisSceneTimer = 3.0f;
+    potionShouldUpdateID = -1;
+    PotionButtonGraphicText = GameText("buy");
     doOnceInUpdate = true;
     tiles = lintra::NewArrayOf<KestoEngine::GameObject*>(lintra::ClassOf<KestoEngine::GameObject*>(), kTileCount);
     TileCS = lintra::NewArrayOf<Tile*>(lintra::ClassOf<Tile*>(), kTileCount);
@@ -125,6 +128,16 @@ const std::vector<std::vector<int32_t>>& WorldManager::HighlightWaves()
     static const std::vector<std::vector<int32_t>> kWaves = {
         {20}, {21, 15, 16}, {10, 11, 12, 22, 17}, {5, 6, 7, 8, 23, 18, 13}, {0, 1, 2, 3, 4, 24, 19, 14, 9}};
     return kWaves;
+}
+
+void WorldManager::ReportCountedAchievements(bool tilesOnly)
+{
+    if (am == nullptr)
+        return;
+    for (const CountedAchievement& counted : kCountedAchievements)
+        if ((!tilesOnly || counted.counter == &GameManager::NumberOfWorldTilesUpgraded) &&
+            gameManager->*counted.counter > counted.above)
+            am->ActivateAchievement(GameText(counted.title));
 }
 
 void WorldManager::ReportMissing(Missing what, const std::string& text)
@@ -190,9 +203,7 @@ void WorldManager::Start()
             am->ActivateAchievement(GameText("Champion Of The Quibs"));
         if (gameManager->CompleteWorldCount == 2)
             am->ActivateAchievement(GameText("Extraquibinary"));
-        for (const CountedAchievement& counted : kCountedAchievements)
-            if (gameManager->*counted.counter > counted.above)
-                am->ActivateAchievement(GameText(counted.title));
+        ReportCountedAchievements(false);
         findCurrentWorldColourID();
         if (currentWorldColourID >= 0)
             am->ActivateAchievement(GameText("The First Step"));
@@ -215,7 +226,7 @@ void WorldManager::Start()
     gameManager->SlideRefID = 0;
     // 10. The end of the world's own check comes with the world's end.
     if (gameManager->askedToResetGame == 1)
-        GameLog("[World] The end of the world has played; its check comes with the world's end");
+        get_gameObject()->AddComponent<TestForEndOfGame>();
     // 11.
     if (gameManager->AwardScreenForcompletingAndReseting)
     {
@@ -496,32 +507,9 @@ void WorldManager::openPopUpWithID(lintra::String* popupID)
         camMan->blockTouches = blocks;
 }
 
-// The road from a finished game back to its tile comes with the tile taps; until then every
-// start leaves no game pending.
-void WorldManager::settleReturnFromReversi()
-{
-    gameManager->ReversiReturnSuccessfully = -1;
-}
-
-void WorldManager::CheckTileUpgrades(int32_t, int32_t) {}
-void WorldManager::UpdatePotionLabels() {}
 void WorldManager::findSlideSuccessesAndPopulateDroplets() {}
 void WorldManager::RefreshDroplets() {}
 void WorldManager::checkandGenerateSingleBalloonsinWorld() {}
-void WorldManager::runningAnimationSingle() {}
-void WorldManager::GoToAnalysisSceneTimerRun() {}
 
-void WorldManager::requestTileUpgradeOrPlayReversi(KestoEngine::GameObject* go)
-{
-    GameLog("[World] Tile tapped: " + GameUtf8(go->get_name()));
-}
-
-bool WorldManager::ShouldWeTriggerEndAnimation()
-{
-    return false;
-}
-
-void WorldManager::checkForWorldColourUpgrade() {}
-void WorldManager::resetTileUpgradeOrPlayReversiVariables() {}
 void WorldManager::hasBeenUnPaused() {}
 } // namespace Game

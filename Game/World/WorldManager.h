@@ -9,6 +9,7 @@
 #include <vector>
 
 struct dfButton;
+struct dfLabel;
 struct dfPanel;
 
 namespace KestoEngine
@@ -100,6 +101,28 @@ struct WorldManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, AchievementsGO)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, AchievementsManager*, am)
 
+    // The road of a game (tap, countdown, return), the upgrade and the potions
+    // (WorldManagerTileTaps.cpp, WorldManagerUpgrades.cpp, WorldManagerPotions.cpp).
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, ShouldRunGoToAnalysisSceneTimer)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, zoomOutFromTileAfterFailedReversiGame)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, showingSingleUpgradeStart)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, float, showingSingleUpgradeTimerStart)
+    // Added to the shown lives count while potionShouldUpdateID is 0: a committed game shows its
+    // potion as spent before the return charges it.
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, potionShouldUpdate)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, potionShouldUpdateID)
+    // The upgrade's effect by earned level + 1 (entries 1 to 7 are played).
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, lintra::ArrayOf<KestoEngine::GameObject*>*, TilePartilePrefabs)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, EndOfGameHUDprefab)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, potionIncreaseParicle)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, lintra::ArrayOf<dfLabel*>*, potionLabels)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, lintra::ArrayOf<dfLabel*>*, SpecialpotionLabels)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, PotionButtonGraphic)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, lintra::String*, PotionButtonGraphicText)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, bool, reportedShortParticles)
+    // The upgrade's effect while it plays ("tileParticle"); one at a time.
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, tileParticle)
+
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, ctor)
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Start)
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Update)
@@ -147,9 +170,40 @@ struct WorldManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, checkForWorldColourUpgrade)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, resetTileUpgradeOrPlayReversiVariables)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, hasBeenUnPaused)
-    // The end of the world's calls (WorldManagerEndOfWorld.cpp).
+
+    // Tile taps and the road to analysis and Reversi (WorldManagerTileTaps.cpp).
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, requestTileUpgradeOrPlayReversiTap2, KestoEngine::GameObject* go)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, requestSpecificTileUpgradeOrPlayReversi, int32_t ID)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, triggerGotoSlidesSequence, KestoEngine::GameObject* tile)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, GoToAnalysisScene)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, PotionTapped, lintra::String* id)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, UpgradeNewWorldStore)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, setLastPotionIDused)
+
+    // The upgrade and the end of the world (WorldManagerUpgrades.cpp).
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, UpgradeWorldStore)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, PlayTileParticles, int32_t col, int32_t row)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, TriggerEndofWorldAchievement)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, setNewStartLevelForRevesi)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, openEndWorldUI)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, testForendOfgame)
+
+    // Potions, counted in thirds (WorldManagerPotions.cpp).
+    LINTRA_DECLARE_STATIC(lintra::kMethodPublic, IntArray, converdropletsIntoPotionNumber, int32_t n)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, int32_t, getPotionBottleState, int32_t ID)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, UpdateSpecialPotionLabels)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, updatePotionLevel, int32_t ID, int32_t number, int32_t level)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, UpdateSpecialPotionsActive)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, togglePotionButtons, int32_t i, bool b)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, decreasePotions)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, decreasePotionsWithShake)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, noPotionsLeftAnimation)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, increasePotions, int32_t p, int32_t num)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, updatePotionToNextLevel, int32_t ID)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, updatePotion, int32_t ID)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, increasePotionsParticle)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, upgradePotionsAnimation)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, animateBottomPotions)
 
     // Resource path of a tile's object at a colour level (0 to 6); -1 gives the bare land.
     static std::string TileResourcePath(int32_t id, int32_t level);
@@ -178,6 +232,14 @@ struct WorldManager : KestoEngine::MonoBehaviour
     void ReportMissing(Missing what, const std::string& text);
     // Makes the tutorial marker on the current step's tile and flashes the tile without end.
     void MarkTutorialTile(int32_t step);
+    // The achievements the counters have earned (with `tilesOnly`, those of upgraded tiles).
+    void ReportCountedAchievements(bool tilesOnly);
+    // A HUD object by path, its absence logged once as an error naming the path.
+    KestoEngine::GameObject* HudObject(const std::string& path);
+    // Gains of `thirds` to potion `kind`, clipped at the cap: false (and "POTION FULL") when clipped.
+    bool GainThirds(int32_t kind, int32_t thirds);
+    // The shown word `n` through the floating words, when the scene has them.
+    void Word(int32_t n, bool overide);
 };
 
 void LinkWorldClasses();
@@ -194,5 +256,6 @@ void LinkWorldClasses();
 #include "Game/World/WorldPopUpManager.h"
 #include "Game/World/popupWordsManager.h"
 #include "Kits/GuiKit/dfButton.h"
+#include "Kits/GuiKit/dfLabel.h"
 #include "Kits/GuiKit/dfPanel.h"
 #include "ScriptingAPI/Graphics/Camera.h"

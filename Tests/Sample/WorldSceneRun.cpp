@@ -241,7 +241,12 @@ const std::string& DamagedWorldApplication()
     application = BuildEditedGame(folder->Path(), [](const std::string& sources) {
         EditSceneText(sources, "World.scene",
                       {{"set popupmanGO \"PopUpManager\"\n", ""}, {"set hud \"UI Root/HUD\"\n", ""},
-                       {"script CameraManager\nset worldManager \"World Manager\"\n", ""}});
+                       {"script CameraManager\nset worldManager \"World Manager\"\n", ""},
+                       {" \"World/TileParticles/Level2\" \"World/TileParticles/Level3\" \"World/TileParticles/Level4\" "
+                        "\"World/TileParticles/Level5\" \"World/TileParticles/Level6\" \"World/TileParticles/Level7\"",
+                        ""},
+                       {"object \"UI Root/HUD/Potions/PotionButtonBack 2\"\n",
+                        "object \"UI Root/HUD/Potions/Misnamed Backing\"\n"}});
     });
     setenv(kDamagedFolderVariable, folder->Path().c_str(), 1);
     return application;

@@ -49,8 +49,8 @@ struct RunResult
 
 // Runs the scenario in a child process; with a frame file the frames are drawn and the last one
 // the scenario saw is saved there.
-// In the damaged build the world's scene lacks the link to its popup manager, the HUD's link and
-// the camera's manager.
+// In the damaged build the world's scene lacks the popup manager, the HUD's link and the camera's
+// manager, has two upgrade effects only and misnames the backing of potion 2's refill button.
 RunResult RunWorld(const Scenario& scenario, const std::string& frameFile = "", int frames = 600, bool damaged = false);
 // The player's own run of an -input script from a save file: the console's lines (the world's
 // tile 12 printed where it stands on the screen every 10 frames of the world, as

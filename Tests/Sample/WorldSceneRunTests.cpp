@@ -57,11 +57,12 @@ KestoEngine::GameObject* Find(const std::string& path)
     return KestoEngine::GameObject::Find(Game::GameText(path));
 }
 
-// Every tile at `level`, no game pending, the tutorial at `stage` with its first popup answered.
+// Every tile at `level` (shown and earned), no game pending, the tutorial at `stage` with its first
+// popup answered.
 void SetWorld(GameManager* game, int level, int stage)
 {
     for (int i = 0; i < game->world->Length(); ++i)
-        game->world->At(i) = level;
+        game->world->At(i) = game->newWorld->At(i) = level;
     game->activeTile->At(0) = -1;
     game->activeTile->At(1) = -1;
     game->TutorialactiveTileStage = stage;
@@ -266,7 +267,7 @@ TEST(WorldSceneRun, AnActiveTileOpensTheCameraOverItAndGlidesOut)
     {
         const RunResult run = RunWorld({[level](GameManager* game) {
                                             SetWorld(game, 2, 5);
-                                            GameManager::Cell(game->world, 3, 2) = level;
+                                            GameManager::Cell(game->world, 3, 2) = GameManager::Cell(game->newWorld, 3, 2) = level;
                                             game->activeTile->At(0) = 3;
                                             game->activeTile->At(1) = 2;
                                         },
@@ -502,11 +503,15 @@ constexpr int kSettleFrames = 30;
 
 // Scripted fingers through the shell's input, as a table of gestures played one after another
 // from the camera at rest; a tap is the world controller's "requestTileUpgradeOrPlayReversi" of
-// the tile the camera's ray meets.
+// the tile the camera's ray meets (a finished one, so that no game leaves the scene).
 TEST(WorldSceneRun, FingersTapPanAndPinchAsTheirGesturesSay)
 {
     const RunResult run = RunWorld(
-        {[](GameManager* game) { SetWorld(game, 1, 5); },
+        // Tile 12 finished: its taps reach the world controller, which plays no game on it.
+        {[](GameManager* game) {
+             SetWorld(game, 1, 5);
+             GameManager::Cell(game->world, 2, 2) = game->MAX_WORLDCOLOURID;
+         },
          [](int frame, WorldManager* world) {
              static size_t s_Case = 0;
              static int s_CaseStart = kSettleFrames;
@@ -548,7 +553,7 @@ TEST(WorldSceneRun, FingersTapPanAndPinchAsTheirGesturesSay)
         {
             if (run.log[line].compare(0, 10, "run: case ") == 0)
                 break;
-            taps += run.log[line] == "[World] Tile tapped: pfbTile12" ? 1 : 0;
+            taps += run.log[line] == "requestTileUpgradeOrPlayReversi,  pfbTile12" ? 1 : 0;
         }
         EXPECT_EQ(taps, entry.taps) << entry.name;
     }
@@ -581,7 +586,7 @@ void ExpectThePanAndTheTapOnTileTwelve(const std::vector<std::string>& lines)
     EXPECT_TRUE(AnyLineHolds(lines, "tile 12 at 375 678 from frame 30"));
     EXPECT_TRUE(AnyLineHolds(lines, "tile 12 at 375 807 from frame 90"));
     EXPECT_TRUE(AnyLineHolds(lines, "should requestTileUpgradeOrPlayReversi1"));
-    EXPECT_TRUE(AnyLineHolds(lines, "[World] Tile tapped: pfbTile12"));
+    EXPECT_TRUE(AnyLineHolds(lines, "requestTileUpgradeOrPlayReversi,  pfbTile12"));
 }
 } // namespace
 

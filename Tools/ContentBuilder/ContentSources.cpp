@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/ContentSources.h"
 #include "Tools/ContentBuilder/WorldPopups.h"
 #include "Tools/ContentBuilder/WorldLandmarks.h"
+#include "Tools/ContentBuilder/WorldPotionsAndWords.h"
 #include "Tools/ContentBuilder/WorldTiles.h"
 
 #include "Game/Shell/CsvTable.h"
@@ -243,6 +244,7 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
         return false;
     }
     std::sort(sources.texts.begin(), sources.texts.end());
-    return AddWorldTiles(sources, error) && AddWorldPopups(sources, error) && AddWorldLandmarks(sources, error);
+    return AddWorldTiles(sources, error) && AddWorldPopups(sources, error) && AddWorldLandmarks(sources, error) &&
+           AddWorldPotionsAndWords(sources, error);
 }
 } // namespace Content
