@@ -339,6 +339,12 @@ TEST(WorldEnd, TheChainRunsThroughTheTimerSlotAtItsDelays)
                                             Print(std::string("check ") + (combo->CheckforEndWorldAnimation() ? "true" : "false"));
                                         if (frame >= kCheck)
                                             watch->Look(frame, combo);
+                                        // The world's bookkeeping and its panel, each at the frame it happens.
+                                        static bool counted = false, shown = false;
+                                        if (!counted && world->gameManager->CompleteWorldCount > 0)
+                                            Print("counted " + std::to_string(frame)), counted = true;
+                                        if (!shown && Find("endUI") != nullptr)
+                                            Print("panel " + std::to_string(frame)), shown = true;
                                         if (frame == 70)
                                         {
                                             const std::string before = Game::GameUtf8(combo->DelayName);
@@ -365,9 +371,10 @@ TEST(WorldEnd, TheChainRunsThroughTheTimerSlotAtItsDelays)
     EXPECT_NEAR(panel - achievement, 120, 1);
     EXPECT_EQ(run.Value("again"), "true kept");
     EXPECT_EQ(run.Value("reset"), "1 sleeping gone");
-    const int achieved = run.LogLine("[World] End of the world: the achievement");
-    EXPECT_GE(achieved, 0);
-    EXPECT_GT(run.LogLine("[World] End of the world: the end panel"), achieved);
+    ASSERT_FALSE(run.Value("counted").empty()) << "the completed world was not counted";
+    ASSERT_FALSE(run.Value("panel").empty()) << "the end panel did not open";
+    EXPECT_NEAR(std::stoi(run.Value("counted")) - kCheck, 102, 2);
+    EXPECT_NEAR(std::stoi(run.Value("panel")) - kCheck, 222, 2);
     EXPECT_EQ(run.LogLine("-----PLAYING END ANIMATION-------"), run.LogLine("PLAYING END ANIMATION"));
     int started = 0;
     for (const std::string& line : run.log)
@@ -387,6 +394,8 @@ TEST(WorldEnd, MissingObjectsAreNamedAndTheChainGoesOn)
                                                 KestoEngine::Object::DestroyImmediate(Find(path));
                                         if (frame == 5)
                                             world->comboanimation->CheckforEndWorldAnimation();
+                                        if (frame == 239)
+                                            Print(std::string("panel ") + (Find("endUI") != nullptr ? "open" : "missing"));
                                         return frame < 240;
                                     }});
     for (const char* name : {"Statue_Base", "GirlAwakenParticles", "pfbTile12/Rainbow", "pfbTile12/Rainbow/default"})
@@ -396,7 +405,7 @@ TEST(WorldEnd, MissingObjectsAreNamedAndTheChainGoesOn)
             named += line.find(std::string("The end of the world has no object \"") + name + "\"") != std::string::npos;
         EXPECT_EQ(named, 1) << name;
     }
-    EXPECT_TRUE(run.Logged("[World] End of the world: the end panel"));
+    EXPECT_EQ(run.Value("panel"), "open");
 }
 
 // A later visit to an ended world shows the awakened statue and the rainbow at rest at once.

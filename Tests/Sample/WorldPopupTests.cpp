@@ -379,7 +379,7 @@ TEST(WorldPopups, DismissingAPopupFreesTheWorldAndTakesItsAction)
     EXPECT_EQ(run.Value("balloon closed"), "12 false true");
     EXPECT_EQ(run.Value("explained"), "shown false true");
     EXPECT_EQ(run.Value("tutorial closed"), "1 false true");
-    EXPECT_TRUE(run.Logged("[World] Tile tapped: pfbTile12")) << "closing the first tutorial plays its tile";
+    EXPECT_TRUE(run.Logged("requestTileUpgradeOrPlayReversi,  pfbTile12")) << "closing the first tutorial plays its tile";
     EXPECT_EQ(run.Value("unknown"), "12 false true");
 }
 
@@ -401,9 +401,8 @@ TEST(WorldPopups, TheResetAskedTwiceStartsTheWorldAgainBehindTheBlackout)
         GameManager* game = world->gameManager;
         if (frame == 2)
         {
-            // The end panel stands in for the end-of-game HUD's own.
-            auto* endUI = lintra::New<KestoEngine::GameObject>(&lintra::ClassStorage<KestoEngine::GameObject>());
-            endUI->ctor(Game::GameText("endUI"));
+            // The ended world has opened its end panel again at the start.
+            Print("ended " + Describe("endUI"));
             world->hideNormalUIelements(true);
             world->openPopUpWithID(Game::GameText("ResetPopUp"));
         }
@@ -450,6 +449,7 @@ TEST(WorldPopups, TheResetAskedTwiceStartsTheWorldAgainBehindTheBlackout)
                   Bool(world->camMan->blockTouches));
         return frame < 78;
     }});
+    EXPECT_EQ(run.Value("ended"), "shown");
     EXPECT_EQ(run.Value("asked again"), "missing shown true");
     EXPECT_EQ(run.Value("blackout"), "shown true 6");
     EXPECT_EQ(run.Value("bare"), "25");
@@ -524,8 +524,9 @@ TEST(WorldPopups, ThePlayersScriptClosesTheFirstTutorialAndItsTilePlays)
                                "wait scene World within 2500\n"
                                "wait object UI Root/TutorialA/Close within 100\n"
                                "10 tap UI Root/TutorialA/Close\n"
-                               "wait log [World] Tile tapped within 60\n"
-                               "20 quit\n";
+                               "wait log requestTileUpgradeOrPlayReversi, within 60\n"
+                               "wait log Going to analysis scene within 100\n"
+                               "1 quit\n";
     const std::vector<std::string> lines =
         RunWorldScript("close-tutorial", script, "currentStoryProgress : 1 : System.Int32\n");
     int dismissed = -1, tapped = 0, played = -1;
@@ -533,7 +534,7 @@ TEST(WorldPopups, ThePlayersScriptClosesTheFirstTutorialAndItsTilePlays)
     {
         if (lines[i] == "[Potions] popupDissmissed, n=TutorialA")
             dismissed = static_cast<int>(i);
-        if (lines[i].compare(0, 20, "[World] Tile tapped:") == 0)
+        if (lines[i].rfind("requestTileUpgradeOrPlayReversi,", 0) == 0)
         {
             ++tapped;
             played = static_cast<int>(i);
@@ -542,7 +543,8 @@ TEST(WorldPopups, ThePlayersScriptClosesTheFirstTutorialAndItsTilePlays)
     EXPECT_GE(dismissed, 0) << "the close button's binding reported no dismissal";
     EXPECT_GT(played, dismissed);
     EXPECT_EQ(tapped, 1) << "the closing tap reached a tile as well";
-    EXPECT_TRUE(AnyLineHolds(lines, "[World] Tile tapped: pfbTile12"));
+    EXPECT_TRUE(AnyLineHolds(lines, "requestTileUpgradeOrPlayReversi,  pfbTile12"));
+    EXPECT_TRUE(AnyLineHolds(lines, "Going to analysis scene. triggeringGame: True")) << "the tile's game did not start";
     EXPECT_FALSE(AnyLineHolds(lines, "should requestTileUpgradeOrPlayReversi")) << "the camera took the tap";
 }
 
@@ -575,7 +577,7 @@ TEST(WorldPopups, ThePlayersScriptAnswersTheResetQuestionsYesTwice)
             ++from;
         EXPECT_LT(from, lines.size()) << wanted << " (in this order)";
     }
-    EXPECT_FALSE(AnyLineHolds(lines, "[World] Tile tapped")) << "an answering tap reached a tile";
+    EXPECT_FALSE(AnyLineHolds(lines, "requestTileUpgradeOrPlayReversi,")) << "an answering tap reached a tile";
 }
 
 // An open award as the player reads it: the gift of five lives potions over the dimmed world,
