@@ -23,6 +23,12 @@ using KestoEngine::Vector3;
 class ShellComponentsTest : public GameShellTest
 {
 protected:
+    // Each case starts on the phone's upright screen, whatever ran before it.
+    void SetUp() override
+    {
+        GameShellTest::SetUp();
+        SetScreenSizeAndOrientation(750, 1334, ScreenOrientation::Portrait);
+    }
     void TearDown() override
     {
         SetScreenSizeAndOrientation(750, 1334, ScreenOrientation::Portrait);

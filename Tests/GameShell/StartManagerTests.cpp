@@ -150,5 +150,8 @@ TEST_F(StartManagerTest, TheAchievementsButtonOpensTheSignInPanelInPlaceOfTheSta
     ASSERT_NE(manager->AchievementsGO, nullptr);
     EXPECT_EQ(Game::GameUtf8(manager->AchievementsGO->get_name()), "Achievements Popup");
     EXPECT_EQ(manager->StartGO, nullptr);
+    // The panel made from the prefab is the test's to end: later tests find the sign-in panel by
+    // its name.
+    KestoEngine::Object::DestroyImmediate(manager->AchievementsGO);
 }
 } // namespace StartManagerTests
