@@ -6,6 +6,7 @@
 // and the managed bytes the moving parts' frames allocate (which must be none). They should add
 // under 1 ms a frame.
 #include "Benchmarks/Sample/ReversiSceneBlocks.h"
+#include "Benchmarks/Sample/WorldSceneBlocks.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/World/ComBoAnimAtionHelperObject.h"
 #include "Game/World/ComboAnimationManager.h"
@@ -25,20 +26,12 @@
 
 namespace
 {
-constexpr int kSceneChangeFrame = 10;
 constexpr int kWarmUpFrames = 60;
 constexpr int kBlockFrames = 100;
 constexpr int kBlocks = 8; // taking turns: the moving parts on, off, ...
 constexpr const char* kFrameTime = "0.05";
 
-struct Measure
-{
-    AlternatingFrameBlocks blocks{kBlockFrames, kBlocks};
-    int frame = 0;
-    int sceneFrame = -1;
-    bool done = false;
-};
-Measure g_Measure;
+WorldSceneBlocks g_Measure{kWarmUpFrames, kBlockFrames, kBlocks};
 
 KestoEngine::GameObject* Find(const std::string& path)
 {
@@ -96,28 +89,15 @@ void SwitchParts(bool on)
 
 void OnFrame(PlayerLoopStep step)
 {
-    Measure& m = g_Measure;
+    WorldSceneBlocks& m = g_Measure;
     if (step != PlayerLoopStep::TimeUpdate || m.done)
         return;
-    ++m.frame;
-    const int into = m.sceneFrame < 0 ? -1 : m.frame - m.sceneFrame - kWarmUpFrames;
-    const int started = m.blocks.Step(into);
-    if (m.frame == kSceneChangeFrame && Game::GameManager::instance != nullptr)
-    {
-        Game::GameManager::instance->TutorialactiveTileStage = 5;
-        Game::GameManager::instance->GoToWorldScene();
-    }
-    if (m.sceneFrame < 0 && m.frame > kSceneChangeFrame &&
-        Game::GameUtf8(KestoEngine::Application::get_loadedLevelName()) == "World")
-        m.sceneFrame = m.frame;
+    const int started = m.Step();
     // The parts are made during the warm-up, so that no block counts their making.
     if (m.sceneFrame >= 0 && m.frame == m.sceneFrame + 2)
         SwitchParts(false);
-    if (started == kBlocks)
-    {
-        m.done = true;
+    if (m.done)
         return;
-    }
     if (started >= 0)
         SwitchParts(started % 2 == 0);
     m.blocks.Restart();
@@ -125,8 +105,7 @@ void OnFrame(PlayerLoopStep step)
 
 OnOffFigures RunGame(const std::string& folder)
 {
-    // The loading scene takes a few thousand quick frames to bring the world in.
-    if (!RunHeadlessPlayerFrames(folder, kSceneChangeFrame + 4000 + kWarmUpFrames + kBlocks * kBlockFrames, kFrameTime,
+    if (!RunHeadlessPlayerFrames(folder, g_Measure.TotalFrames(), kFrameTime,
                                  &OnFrame))
         return {};
     return OnOffFiguresOf(g_Measure.blocks);

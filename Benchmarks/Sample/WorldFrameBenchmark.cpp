@@ -5,6 +5,7 @@
 // main thread's processor time a frame (median of each), the difference, and the managed bytes
 // the world's frames allocate (which must be none). The world should add under 1 ms a frame.
 #include "Benchmarks/Sample/ReversiSceneBlocks.h"
+#include "Benchmarks/Sample/WorldSceneBlocks.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/World/CameraManager.h"
 #include "Game/World/WorldManager.h"
@@ -21,22 +22,13 @@
 
 namespace
 {
-constexpr int kSceneChangeFrame = 10;
 constexpr int kWarmUpFrames = 60;
 constexpr int kBlockFrames = 100;
 constexpr int kBlocks = 8; // taking turns: the world on, off, ...
 constexpr const char* kFrameTime = "0.05";
 
 
-struct Measure
-{
-    AlternatingFrameBlocks blocks{kBlockFrames, kBlocks};
-    int frame = 0;
-    int sceneFrame = -1;
-    int block = -1;
-    bool done = false;
-};
-Measure g_Measure;
+WorldSceneBlocks g_Measure{kWarmUpFrames, kBlockFrames, kBlocks};
 
 KestoEngine::GameObject* Find(const std::string& path)
 {
@@ -95,24 +87,12 @@ void SwitchWorld(bool on)
 
 void OnFrame(PlayerLoopStep step)
 {
-    Measure& m = g_Measure;
+    WorldSceneBlocks& m = g_Measure;
     if (step != PlayerLoopStep::TimeUpdate || m.done)
         return;
-    ++m.frame;
-    const int into = m.sceneFrame < 0 ? -1 : m.frame - m.sceneFrame - kWarmUpFrames;
-    const int started = m.blocks.Step(into);
-    if (m.frame == kSceneChangeFrame && Game::GameManager::instance != nullptr)
-    {
-        Game::GameManager::instance->TutorialactiveTileStage = 5;
-        Game::GameManager::instance->GoToWorldScene();
-    }
-    if (m.sceneFrame < 0 && m.frame > kSceneChangeFrame && Game::GameUtf8(KestoEngine::Application::get_loadedLevelName()) == "World")
-        m.sceneFrame = m.frame;
-    if (started == kBlocks)
-    {
-        m.done = true;
+    const int started = m.Step();
+    if (m.done)
         return;
-    }
     if (started >= 0)
     {
         // The fingers of the block before lift before the world switches.
@@ -132,8 +112,7 @@ void OnFrame(PlayerLoopStep step)
 
 OnOffFigures RunGame(const std::string& folder)
 {
-    // The loading scene takes a few thousand quick frames to bring the world in.
-    if (!RunHeadlessPlayerFrames(folder, kSceneChangeFrame + 4000 + kWarmUpFrames + kBlocks * kBlockFrames, kFrameTime,
+    if (!RunHeadlessPlayerFrames(folder, g_Measure.TotalFrames(), kFrameTime,
                                  &OnFrame))
         return {};
     return OnOffFiguresOf(g_Measure.blocks);

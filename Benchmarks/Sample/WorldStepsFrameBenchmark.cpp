@@ -7,6 +7,7 @@
 // 0.5 ms a frame. The upgrade's effect object is kept in place (it is made once a second at most,
 // not every frame), and the countdown and the word are held short of their ends.
 #include "Benchmarks/Sample/ReversiSceneBlocks.h"
+#include "Benchmarks/Sample/WorldSceneBlocks.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/World/WorldManager.h"
 #include "Game/World/popupWordsManager.h"
@@ -19,7 +20,6 @@
 
 namespace
 {
-constexpr int kSceneChangeFrame = 10;
 constexpr int kWarmUpFrames = 60;
 constexpr int kBlockFrames = 100;
 constexpr int kBlocks = 8; // taking turns: the steps running, idle, ...
@@ -32,15 +32,7 @@ struct Figures
     double idleBytesPerFrame = 0.0;
 };
 
-struct Measure
-{
-    AlternatingFrameBlocks blocks{kBlockFrames, kBlocks};
-    int frame = 0;
-    int sceneFrame = -1;
-    int block = -1;
-    bool done = false;
-};
-Measure g_Measure;
+WorldSceneBlocks g_Measure{kWarmUpFrames, kBlockFrames, kBlocks};
 
 Game::WorldManager* World()
 {
@@ -71,24 +63,12 @@ void HoldTheSteps(Game::WorldManager* world, bool running)
 
 void OnFrame(PlayerLoopStep step)
 {
-    Measure& m = g_Measure;
+    WorldSceneBlocks& m = g_Measure;
     if (step != PlayerLoopStep::TimeUpdate || m.done)
         return;
-    ++m.frame;
-    const int into = m.sceneFrame < 0 ? -1 : m.frame - m.sceneFrame - kWarmUpFrames;
-    const int started = m.blocks.Step(into);
-    if (m.frame == kSceneChangeFrame && Game::GameManager::instance != nullptr)
-    {
-        Game::GameManager::instance->TutorialactiveTileStage = 5;
-        Game::GameManager::instance->GoToWorldScene();
-    }
-    if (m.sceneFrame < 0 && m.frame > kSceneChangeFrame && Game::GameUtf8(KestoEngine::Application::get_loadedLevelName()) == "World")
-        m.sceneFrame = m.frame;
-    if (started == kBlocks)
-    {
-        m.done = true;
+    const int started = m.Step();
+    if (m.done)
         return;
-    }
     if (started >= 0)
         m.block = started;
     if (m.block >= 0)
@@ -99,7 +79,7 @@ void OnFrame(PlayerLoopStep step)
 
 Figures RunGame(const std::string& folder)
 {
-    const int total = kSceneChangeFrame + 4000 + kWarmUpFrames + kBlocks * kBlockFrames;
+    const int total = g_Measure.TotalFrames();
     const std::string frames = std::to_string(total);
     std::vector<const char*> argv = {"kesto-player", "-app", folder.c_str(), "-headless", "-batchmode",
                                      "-frames",      frames.c_str(), "-frametime", kFrameTime};
