@@ -743,6 +743,93 @@ TEST(WorldEnd, ThePlayersEndPanelGoesHome)
     EXPECT_FALSE(AnyLineHolds(lines, "ResetPopUp")) << "home asked the reset's question";
 }
 
+namespace
+{
+// A won upgrade pending on `tile` (shown `from`, earned `to`) in a world at 2 but for the tiles
+// at the top colour.
+struct HoldCase
+{
+    int tile, from, to;
+    std::set<int> atTop;
+    double holdSeconds;
+    bool fountain;
+};
+} // namespace
+
+// The upgrade that completes a landmark's group (tile 18, the last of the fountain's 12, 17 and
+// 18) holds the camera two seconds after its finish and opens the landmarks one second after it;
+// a tile that completes none (11, in no group; 18 raised short of the top) lets the camera go after
+// one second and opens nothing.
+TEST(WorldLandmarks, AFinishedGroupHoldsTheCameraTwoSecondsWhileItsLandmarkOpens)
+{
+    const HoldCase kCases[] = {
+        {18, 5, 6, {12, 17}, 2.0, true},
+        {11, 5, 6, {12, 17}, 1.0, false},
+        {18, 4, 5, {12, 17}, 1.0, false},
+    };
+    for (const HoldCase& entry : kCases)
+    {
+        SCOPED_TRACE("tile " + std::to_string(entry.tile) + " to " + std::to_string(entry.to));
+        const RunResult run = RunWorld(
+            {[entry](GameManager* game) {
+                 for (int i = 0; i < game->AchievementRefBools->Length(); ++i)
+                     game->AchievementRefBools->At(i) = 2;
+                 for (int id = 0; id < 25; ++id)
+                 {
+                     const int level = entry.atTop.count(id) != 0 ? 6 : 2;
+                     GameManager::Cell(game->world, id % 5, id / 5) = GameManager::Cell(game->newWorld, id % 5, id / 5) = level;
+                     GameManager::Cell(game->worldAnamationState, id % 5, id / 5) = 0;
+                 }
+                 GameManager::Cell(game->world, entry.tile % 5, entry.tile / 5) = entry.from;
+                 GameManager::Cell(game->newWorld, entry.tile % 5, entry.tile / 5) = entry.to;
+                 game->activeTile->At(0) = entry.tile % 5;
+                 game->activeTile->At(1) = entry.tile / 5;
+                 game->ReversiReturnSuccessfully = -1;
+                 game->TutorialactiveTileStage = 5;
+                 game->worldTutorialStage = 1;
+                 game->askedToResetGame = 0;
+             },
+             [entry](int frame, WorldManager* world) {
+                 static int finished = -1;
+                 static bool released = false, opened = false;
+                 if (finished < 0 && GameManager::Cell(world->gameManager->world, entry.tile % 5, entry.tile / 5) == entry.to)
+                 {
+                     finished = frame;
+                     Print("finished " + std::to_string(frame) + " camera " + (world->camMan->paused ? "held" : "free"));
+                 }
+                 if (finished >= 0 && !released && !world->camMan->paused)
+                     Print("released " + std::to_string(frame));
+                 released = released || (finished >= 0 && !world->camMan->paused);
+                 if (!opened && RendererOn("pfbTile12/Fountain_Upgrade7/Fountain_Upgrade7"))
+                     Print("fountain " + std::to_string(frame) + " " + StateOf(Find("pfbTile12/Fountain_Upgrade7")));
+                 opened = opened || RendererOn("pfbTile12/Fountain_Upgrade7/Fountain_Upgrade7");
+                 return finished < 0 ? frame < 200 : frame < finished + 60;
+             }});
+        const std::string finished = run.Value("finished");
+        if (finished.empty())
+        {
+            ADD_FAILURE() << "the upgrade never finished";
+            continue;
+        }
+        const int finish = std::stoi(finished);
+        EXPECT_NE(finished.find("camera held"), std::string::npos) << finished;
+        EXPECT_NEAR(FrameOf(run, "released") - finish, entry.holdSeconds / WorldSceneRunTests::kFrameSeconds, 1.0);
+        if (entry.fountain)
+        {
+            const std::string fountain = run.Value("fountain");
+            EXPECT_FALSE(fountain.empty()) << "the fountain never came alive";
+            if (!fountain.empty())
+            {
+                EXPECT_NEAR(std::stoi(fountain) - finish, 1.0 / WorldSceneRunTests::kFrameSeconds, 1.0) << fountain;
+                EXPECT_NE(fountain.find(" Static"), std::string::npos) << "the fountain's opening: " << fountain;
+            }
+        }
+        else
+            EXPECT_EQ(run.Value("fountain"), "") << "a landmark opened for a group not finished";
+        EXPECT_FALSE(run.Logged("Error"));
+    }
+}
+
 // The reward bird over the world stays unseen until the reward is granted, then shows.
 TEST(WorldAmbience, TheBirdShowsOnlyOnceItIsEarned)
 {
