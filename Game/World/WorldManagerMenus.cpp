@@ -10,8 +10,6 @@
 #include "Kits/GuiKit/dfPanel.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
-#include <algorithm>
-
 namespace Game
 {
 namespace
@@ -20,15 +18,6 @@ namespace
 int32_t LivesCap(const WorldManager* world)
 {
     return world->gameManager->Number_of_Droplets_That_Make_up_a_SpecialPotion * world->MAX_NUMBER_OF_POTIONS;
-}
-
-// Whole lives potions added (or taken, when negative), kept between none and the cap.
-void ChangeLives(WorldManager* world, int32_t potions)
-{
-    int32_t& lives = world->gameManager->potions->At(0);
-    lives = std::clamp(lives + potions * world->gameManager->Number_of_Droplets_That_Make_up_a_SpecialPotion, 0,
-                       LivesCap(world));
-    world->UpdatePotionLabels();
 }
 
 // The popup's answer has been taken: the world may be touched again, and the tap that closed
@@ -57,12 +46,13 @@ void WorldManager::popupDissmissed(lintra::String* n)
         return;
     if (id == "AlertPopUp_blackBalloon")
     {
-        // The black balloon's price is taken when its explanation is closed.
-        ChangeLives(this, -1);
+        // The black balloon's price is taken when its explanation is closed: the bottle shakes.
+        decreasePotionsWithShake();
     }
     else if (id == "AlertPopUp_5GiftyPotions")
     {
-        ChangeLives(this, 5);
+        // Five lives potions, the bottle jumping and the word shown.
+        increasePotions(0, 5);
     }
     else if (id == "AlertPopUp_WellAnalysed")
     {

@@ -15,6 +15,7 @@
 #include "Game/World/RainbowFade.h"
 #include "Game/World/ScrollingUVs.h"
 #include "Game/World/WorldManager.h"
+#include "Kits/GuiKit/dfPanel.h"
 #include "Modules/Animator/Animator.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "Runtime/Renderers/Renderer.h"
@@ -31,12 +32,14 @@
 #include "ScriptingAPI/Graphics/Renderer.h"
 #include "ScriptingAPI/Graphics/Shader.h"
 #include "ScriptingAPI/Particles/ParticleSystem.h"
+#include "Tests/Sample/BuiltGameRun.h"
 #include "Tests/Sample/WorldSceneRun.h"
 #include "Tests/Support/GoldenFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -611,6 +614,220 @@ TEST(WorldEnd, TheEndPanelsButtonsReachTheWorldController)
     EXPECT_EQ(run.Value("panel"), "linked share \"\" label button");
     EXPECT_EQ(run.Value("question"), "open");
     EXPECT_TRUE(run.Printed("scene LoadScene"));
+}
+
+namespace
+{
+// A save entry of the 5 x 5 grid with each tile's value (the save holds a column's five values
+// a row, the columns apart by ";").
+std::string GridEntry(const char* key, const std::function<int(int id)>& value)
+{
+    std::string text = std::string(key) + " : ";
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 5; ++y)
+            text += (y > 0 ? "," : x > 0 ? ";" : "") + std::to_string(value(x + 5 * y));
+    return text + " : System.String";
+}
+
+// The save of a player one upgrade from the end: every tile at the top colour but tile 22, which
+// has earned it and still shows 5, the camera's tile; the game's return already settled, every
+// landmark seen before and every achievement confirmed.
+std::string LastTilePending()
+{
+    std::string achievements;
+    for (int i = 0; i < 38; ++i)
+        achievements += (i > 0 ? "," : "") + std::string("2");
+    return "currentStoryProgress : 1 : System.Int32 ; " + GridEntry("world", [](int id) { return id == 22 ? 5 : 6; }) +
+           " ; " + GridEntry("newWorld", [](int) { return 6; }) + " ; " +
+           GridEntry("worldAnamationState", [](int) { return 1; }) +
+           " ; activeTile : 2,4 : System.String"
+           " ; potions : 7,0,0,0,0,0,0 : System.String"
+           " ; ReversiReturnSuccessfully : -1 : System.Int32"
+           " ; TutorialactiveTileStage : 5 : System.Int32"
+           " ; worldTutorialStage : 1 : System.Int32"
+           " ; askedToResetGame : 0 : System.Int32"
+           " ; AchievementRefBools : " + achievements + " : System.String\n";
+}
+
+// What the world shows, printed as "world <text> from frame <n>" each time it changes: the tiles
+// at the top colour, the bare ones, the end panel, the HUD and the worlds completed.
+void WatchTheEnd(int frame, WorldManager* world)
+{
+    static std::string last;
+    if (world == nullptr || world->gameManager == nullptr)
+        return;
+    int top = 0, bare = 0;
+    for (int id = 0; id < 25; ++id)
+    {
+        top += GameManager::Cell(world->gameManager->world, id % 5, id / 5) == 6 ? 1 : 0;
+        // Bare land in the grids and on the ground: the tile's object drawn with the bare top.
+        KestoEngine::GameObject* tile = world->tiles->At(id);
+        KestoEngine::Material* top = tile != nullptr && tile->get_renderer() != nullptr ? tile->get_renderer()->get_material() : nullptr;
+        bare += GameManager::Cell(world->gameManager->world, id % 5, id / 5) == -1 &&
+                GameManager::Cell(world->gameManager->newWorld, id % 5, id / 5) == -1 && top != nullptr &&
+                Game::GameUtf8(top->get_name()).find("level-0") != std::string::npos;
+    }
+    const std::string now = std::to_string(top) + " top " + std::to_string(bare) + " bare panel " +
+                            (Find("UI Root/endUI") != nullptr ? "shown" : "none") + " hud " +
+                            (world->hud != nullptr && world->hud->get_IsVisible() ? "shown" : "hidden") + " count " +
+                            std::to_string(world->gameManager->CompleteWorldCount);
+    if (now != last)
+        Print("world " + now + " from frame " + std::to_string(frame));
+    last = now;
+}
+
+// The index of the first line that is `text` (or begins with it) at or after `from`; -1 when none.
+int LineFrom(const std::vector<std::string>& lines, const std::string& text, int from)
+{
+    for (size_t i = std::max(from, 0); i < lines.size(); ++i)
+        if (lines[i].compare(0, text.size(), text) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Each line found after the one before it, in this order.
+void ExpectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& wanted)
+{
+    int at = 0;
+    for (const std::string& line : wanted)
+    {
+        const int found = LineFrom(lines, line, at);
+        EXPECT_GE(found, 0) << "\"" << line << "\" (in this order)";
+        at = found >= 0 ? found + 1 : at;
+    }
+}
+
+const std::string kPlayToTheEndPanel = "wait scene Start within 600\n"
+                                       "wait object UI Root/StartPanel(Clone)/Card/Play Game Button within 1500\n"
+                                       "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n"
+                                       "wait scene World within 2500\n"
+                                       "wait object UI Root/endUI/dfPanel/Reset within 700\n";
+} // namespace
+
+// The player's own run from the save one upgrade from the end: the last tile is raised, the camera
+// flies out and the end plays (the rainbow, the statue, the world counted, the end panel, the HUD
+// put away); the script taps the panel's reset button and yes to both questions, and the world
+// starts again in place, every tile bare land, the panel gone and the HUD back.
+TEST(WorldEnd, ThePlayersLastTileEndsTheWorldAndThePanelStartsItAgain)
+{
+    const std::string script = kPlayToTheEndPanel + "10 tap UI Root/endUI/dfPanel/Reset\n"
+                                                     "wait object UI Root/ResetPopUp/YES within 40\n"
+                                                     "10 tap UI Root/ResetPopUp/YES\n"
+                                                     "wait object UI Root/ResetPopUpSure/YES within 40\n"
+                                                     "10 tap UI Root/ResetPopUpSure/YES\n"
+                                                     "wait log [World] The world starts again from bare land within 200\n"
+                                                     "20 quit\n";
+    const std::vector<std::string> lines =
+        WorldSceneRunTests::RunWorldScript("end-and-reset", script, LastTilePending(), "", &WatchTheEnd);
+    ExpectInOrder(lines, {"run: world 24 top 0 bare panel none hud shown count 0", "Upgrade finished: shown 6, earned 6",
+                          "run: world 25 top 0 bare panel none hud shown count 0", "-----PLAYING END ANIMATION-------",
+                          "run: world 25 top 0 bare panel none hud hidden count 0", "[World] The rainbow",
+                          "[World] The statue awakens", "run: world 25 top 0 bare panel none hud hidden count 1",
+                          "run: world 25 top 0 bare panel shown hud hidden count 1", "ResetPopUppopupEnded With optionsTrue",
+                          "ResetPopUpSurepopupEnded With optionsTrue", "[World] The world starts again from bare land",
+                          "run: world 0 top 25 bare panel none hud shown count 1"});
+    EXPECT_FALSE(AnyLineHolds(lines, "requestTileUpgradeOrPlayReversi,")) << "a tap on the panel or a question reached a tile";
+}
+
+// The same end, and the panel's home button leaves the world for the start screen through the
+// loading scene.
+TEST(WorldEnd, ThePlayersEndPanelGoesHome)
+{
+    const std::string script = kPlayToTheEndPanel + "10 tap UI Root/endUI/dfPanel/Home\n"
+                                                     "wait scene LoadScene within 100\n"
+                                                     "wait scene Start within 400\n"
+                                                     "5 quit\n";
+    const std::vector<std::string> lines =
+        WorldSceneRunTests::RunWorldScript("end-and-home", script, LastTilePending(), "", &WatchTheEnd);
+    ExpectInOrder(lines, {"run: world 25 top 0 bare panel shown hud hidden count 1", "[Scene] Previous: World, Next: Start"});
+    EXPECT_FALSE(AnyLineHolds(lines, "ResetPopUp")) << "home asked the reset's question";
+}
+
+namespace
+{
+// A won upgrade pending on `tile` (shown `from`, earned `to`) in a world at 2 but for the tiles
+// at the top colour.
+struct HoldCase
+{
+    int tile, from, to;
+    std::set<int> atTop;
+    double holdSeconds;
+    bool fountain;
+};
+} // namespace
+
+// The upgrade that completes a landmark's group (tile 18, the last of the fountain's 12, 17 and
+// 18) holds the camera two seconds after its finish and opens the landmarks one second after it;
+// a tile that completes none (11, in no group; 18 raised short of the top) lets the camera go after
+// one second and opens nothing.
+TEST(WorldLandmarks, AFinishedGroupHoldsTheCameraTwoSecondsWhileItsLandmarkOpens)
+{
+    const HoldCase kCases[] = {
+        {18, 5, 6, {12, 17}, 2.0, true},
+        {11, 5, 6, {12, 17}, 1.0, false},
+        {18, 4, 5, {12, 17}, 1.0, false},
+    };
+    for (const HoldCase& entry : kCases)
+    {
+        SCOPED_TRACE("tile " + std::to_string(entry.tile) + " to " + std::to_string(entry.to));
+        const RunResult run = RunWorld(
+            {[entry](GameManager* game) {
+                 for (int i = 0; i < game->AchievementRefBools->Length(); ++i)
+                     game->AchievementRefBools->At(i) = 2;
+                 for (int id = 0; id < 25; ++id)
+                 {
+                     const int level = entry.atTop.count(id) != 0 ? 6 : 2;
+                     GameManager::Cell(game->world, id % 5, id / 5) = GameManager::Cell(game->newWorld, id % 5, id / 5) = level;
+                     GameManager::Cell(game->worldAnamationState, id % 5, id / 5) = 0;
+                 }
+                 GameManager::Cell(game->world, entry.tile % 5, entry.tile / 5) = entry.from;
+                 GameManager::Cell(game->newWorld, entry.tile % 5, entry.tile / 5) = entry.to;
+                 game->activeTile->At(0) = entry.tile % 5;
+                 game->activeTile->At(1) = entry.tile / 5;
+                 game->ReversiReturnSuccessfully = -1;
+                 game->TutorialactiveTileStage = 5;
+                 game->worldTutorialStage = 1;
+                 game->askedToResetGame = 0;
+             },
+             [entry](int frame, WorldManager* world) {
+                 static int finished = -1;
+                 static bool released = false, opened = false;
+                 if (finished < 0 && GameManager::Cell(world->gameManager->world, entry.tile % 5, entry.tile / 5) == entry.to)
+                 {
+                     finished = frame;
+                     Print("finished " + std::to_string(frame) + " camera " + (world->camMan->paused ? "held" : "free"));
+                 }
+                 if (finished >= 0 && !released && !world->camMan->paused)
+                     Print("released " + std::to_string(frame));
+                 released = released || (finished >= 0 && !world->camMan->paused);
+                 if (!opened && RendererOn("pfbTile12/Fountain_Upgrade7/Fountain_Upgrade7"))
+                     Print("fountain " + std::to_string(frame) + " " + StateOf(Find("pfbTile12/Fountain_Upgrade7")));
+                 opened = opened || RendererOn("pfbTile12/Fountain_Upgrade7/Fountain_Upgrade7");
+                 return finished < 0 ? frame < 200 : frame < finished + 60;
+             }});
+        const std::string finished = run.Value("finished");
+        if (finished.empty())
+        {
+            ADD_FAILURE() << "the upgrade never finished";
+            continue;
+        }
+        const int finish = std::stoi(finished);
+        EXPECT_NE(finished.find("camera held"), std::string::npos) << finished;
+        EXPECT_NEAR(FrameOf(run, "released") - finish, entry.holdSeconds / WorldSceneRunTests::kFrameSeconds, 1.0);
+        if (entry.fountain)
+        {
+            const std::string fountain = run.Value("fountain");
+            EXPECT_FALSE(fountain.empty()) << "the fountain never came alive";
+            if (!fountain.empty())
+            {
+                EXPECT_NEAR(std::stoi(fountain) - finish, 1.0 / WorldSceneRunTests::kFrameSeconds, 1.0) << fountain;
+                EXPECT_NE(fountain.find(" Static"), std::string::npos) << "the fountain's opening: " << fountain;
+            }
+        }
+        else
+            EXPECT_EQ(run.Value("fountain"), "") << "a landmark opened for a group not finished";
+        EXPECT_FALSE(run.Logged("Error"));
+    }
 }
 
 // The reward bird over the world stays unseen until the reward is granted, then shows.

@@ -334,7 +334,8 @@ TEST(WorldPopups, DismissingAPopupFreesTheWorldAndTakesItsAction)
         if (frame == 4)
         {
             Press("AlertPopUp_5GiftyPotions/OK");
-            Print("gift closed " + std::to_string(world->gameManager->potions->At(0)) + " " + touches());
+            Print("gift closed " + std::to_string(world->gameManager->potions->At(0)) + " " + touches() + " hud " +
+                  Describe("UI Root/HUD/Potions/Potion 0/Count"));
         }
         if (frame == 6)
         {
@@ -344,7 +345,8 @@ TEST(WorldPopups, DismissingAPopupFreesTheWorldAndTakesItsAction)
         if (frame == 8)
         {
             Press("AlertPopUp_blackBalloon/OK");
-            Print("balloon closed " + std::to_string(world->gameManager->potions->At(0)) + " " + touches());
+            Print("balloon closed " + std::to_string(world->gameManager->potions->At(0)) + " " + touches() + " hud " +
+                  Describe("UI Root/HUD/Potions/Potion 0/Count"));
         }
         if (frame == 10)
             world->openPopUpWithID(Game::GameText("AlertPopUp_WellAnalysed"));
@@ -375,8 +377,17 @@ TEST(WorldPopups, DismissingAPopupFreesTheWorldAndTakesItsAction)
         return frame < 18;
     }});
     EXPECT_EQ(run.Value("gift open"), "shown true false");
-    EXPECT_EQ(run.Value("gift closed"), "15 false true");
-    EXPECT_EQ(run.Value("balloon closed"), "12 false true");
+    EXPECT_EQ(run.Value("gift closed"), "15 false true hud '5'");
+    EXPECT_EQ(run.Value("balloon closed"), "12 false true hud '4'");
+    // The potions' own operations make the changes: the lives bottle jumps for the gift and
+    // shakes for the balloon's price, each before its answer is printed.
+    const int giftOpen = run.LogLine("run: gift open"), giftClosed = run.LogLine("run: gift closed");
+    const int balloonClosed = run.LogLine("run: balloon closed");
+    const int jumped = run.LogLine("[World] potion 0 jumps"), shook = run.LogLine("[World] potion 0 shakes");
+    EXPECT_GT(jumped, giftOpen);
+    EXPECT_LT(jumped, giftClosed);
+    EXPECT_GT(shook, giftClosed);
+    EXPECT_LT(shook, balloonClosed);
     EXPECT_EQ(run.Value("explained"), "shown false true");
     EXPECT_EQ(run.Value("tutorial closed"), "1 false true");
     EXPECT_TRUE(run.Logged("requestTileUpgradeOrPlayReversi,  pfbTile12")) << "closing the first tutorial plays its tile";

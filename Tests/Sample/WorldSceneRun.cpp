@@ -85,6 +85,7 @@ void Observe(PlayerLoopStep step)
 }
 int g_ScriptFrame = 0;
 int g_ScriptWorldFrame = -1;
+ScriptWatch g_ScriptWatch;
 
 void ObserveScript(PlayerLoopStep step)
 {
@@ -103,6 +104,8 @@ void ObserveScript(PlayerLoopStep step)
         const KestoEngine::Vector2 point = ScreenPointOfTile(world, 12);
         ConsolePrintf("tile 12 at %.0f %.0f from frame %d\n", point.x, point.y, frame);
     }
+    if (g_ScriptWatch)
+        g_ScriptWatch(frame, world);
 }
 
 std::vector<std::string> ScriptArguments(const std::string& application, const std::string& script)
@@ -140,8 +143,9 @@ std::vector<std::string> ScriptRun(const std::string& name, const std::string& s
 } // namespace
 
 std::vector<std::string> RunWorldScript(const std::string& name, const std::string& script, const std::string& savedPrefs,
-                                        const std::string& frameFile)
+                                        const std::string& frameFile, const ScriptWatch& watch)
 {
+    g_ScriptWatch = watch;
     return ScriptRun(name, script, [&](const std::string& application, const std::string& scriptFile,
                                        const std::string& consoleFile) {
         RunScript(application, scriptFile, consoleFile, savedPrefs, frameFile);
@@ -152,6 +156,7 @@ std::vector<std::string> RunWorldScriptInAWindow(const std::string& name, const 
                                                  const std::string& savedPrefs, const std::string& display,
                                                  const std::vector<WindowMouseStep>& steps)
 {
+    g_ScriptWatch = {};
     return ScriptRun(name, script, [&](const std::string& application, const std::string& scriptFile,
                                        const std::string& consoleFile) {
         RunPlayerInAWindow(ScriptArguments(application, scriptFile), consoleFile,

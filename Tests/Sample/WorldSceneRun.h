@@ -55,9 +55,11 @@ RunResult RunWorld(const Scenario& scenario, const std::string& frameFile = "", 
 // The player's own run of an -input script from a save file: the console's lines (the world's
 // tile 12 printed where it stands on the screen every 10 frames of the world, as
 // "tile 12 at <x> <y> from frame <n>"), the exit status checked; the last frame saved in
-// `frameFile` when one is named.
+// `frameFile` when one is named. A `watch` looks at each frame of the world (counted as the
+// printed lines count them) and may `Print` what it sees.
+using ScriptWatch = std::function<void(int frame, Game::WorldManager* world)>;
 std::vector<std::string> RunWorldScript(const std::string& name, const std::string& script, const std::string& savedPrefs,
-                                        const std::string& frameFile = "");
+                                        const std::string& frameFile = "", const ScriptWatch& watch = {});
 // The same run in a desktop window on `display`, the mouse making the steps as a hand would (the
 // window is the device's size, so a step's screen pixels are the script's); no frame is saved.
 std::vector<std::string> RunWorldScriptInAWindow(const std::string& name, const std::string& script,
