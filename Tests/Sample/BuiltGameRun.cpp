@@ -52,6 +52,16 @@ void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments, con
         if (!run.savedPrefs.empty())
             std::ofstream(userData + "/Documents/PlayerPrefs.txt") << run.savedPrefs;
     }
+    // The game's quality tier follows the graphics memory, which a device left undescribed
+    // estimates from the host's memory: runs pin a "Very High" device, so that a frame, a log and
+    // the classification client's cap are the same on every machine; a run's own -graphicsmemory
+    // (or a description the test set) still decides.
+    if (HostCurrentDevice().graphicsMemoryMB == 0)
+    {
+        HostDeviceDescription device = HostCurrentDevice();
+        device.graphicsMemoryMB = kRunGraphicsMemoryMB;
+        SetHostDeviceDescription(device);
+    }
     std::vector<const char*> argv = {"kesto-player"};
     for (const std::string& argument : playerArguments)
         argv.push_back(argument.c_str());

@@ -36,6 +36,11 @@ struct InProcessPlayerRun
     bool windowed = false;
 };
 
+// The graphics memory in megabytes of the device a run describes when neither its arguments nor
+// the test describe one: the "Very High" tier, whose GUI atlas is the variant drawn at twice the
+// size.
+inline constexpr int kRunGraphicsMemoryMB = 1024;
+
 [[noreturn]] void RunPlayerInThisProcess(const std::vector<std::string>& playerArguments,
                                          const std::string& consoleFile, const InProcessPlayerRun& run);
 

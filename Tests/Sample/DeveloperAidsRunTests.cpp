@@ -66,8 +66,7 @@ protected:
         s_Folder = new TemporaryDirectory();
         s_Application = BuildEditedGame(s_Folder->Path(), [](const std::string& sources) {
             EditSceneText(sources, "Start.scene",
-                          {{"object \"UI Root/Developer Aids\"\ninactive\n", "object \"UI Root/Developer Aids\"\n"},
-                           {"object TexturePerformanceSwaper\ninactive\n", "object TexturePerformanceSwaper\n"}});
+                          {{"object \"UI Root/Developer Aids\"\ninactive\n", "object \"UI Root/Developer Aids\"\n"}});
         });
         setenv(kFolderVariable, s_Application.c_str(), 1);
     }
@@ -81,14 +80,18 @@ protected:
 
     static constexpr const char* kFolderVariable = "KESTO_DEVELOPER_AIDS_RUN_FOLDER";
 
+    // Without a graphics memory figure the run keeps the harness's pinned device.
     std::vector<std::string> Play(const std::string& script, const std::string& frameFile, const std::string& savedPrefs,
                                   const char* graphicsMemory = "64")
     {
-        const std::string scriptFile = s_Application + "/aids" + graphicsMemory + ".txt";
-        m_Console = s_Application + "/aids" + graphicsMemory + ".console.txt";
+        const std::string run = graphicsMemory != nullptr ? graphicsMemory : "pinned";
+        const std::string scriptFile = s_Application + "/aids" + run + ".txt";
+        m_Console = s_Application + "/aids" + run + ".console.txt";
         std::ofstream(scriptFile) << script;
-        const std::vector<std::string> arguments = {"-app", s_Application, "-headless", "-frames", "600", "-frametime",
-                                                    "0.05", "-input", scriptFile, "-png", frameFile, "-graphicsmemory", graphicsMemory};
+        std::vector<std::string> arguments = {"-app", s_Application, "-headless", "-frames", "600", "-frametime",
+                                              "0.05", "-input", scriptFile, "-png", frameFile};
+        if (graphicsMemory != nullptr)
+            arguments.insert(arguments.end(), {"-graphicsmemory", graphicsMemory});
         EXPECT_EXIT(RunPlayerInThisProcess(arguments, m_Console, InProcessPlayerRun{&Observe, true, nullptr, nullptr, savedPrefs}),
                     ::testing::ExitedWithCode(0), "");
         const std::vector<std::string> lines = ConsoleLines(m_Console);
@@ -142,7 +145,8 @@ TEST_F(DeveloperAidsRun, ThePanelShowsTheSavedGridTheButtonsAnswerAndApplySaves)
 
 // The atlas swap of the start scene: a "Low" device keeps the atlas at its own size (the frame
 // with the developer aids above, drawn from it), a "Very High" one gets the variant drawn at
-// twice the size, whose edges the screen samples down.
+// twice the size, whose edges the screen samples down; a run that names no figure is the
+// harness's pinned "Very High" device, whatever the host's memory.
 TEST_F(DeveloperAidsRun, TheStartPanelDrawsFromTheAtlasVariantOfTheDevicesTier)
 {
     ASSERT_FALSE(s_Application.empty());
@@ -151,13 +155,20 @@ TEST_F(DeveloperAidsRun, TheStartPanelDrawsFromTheAtlasVariantOfTheDevicesTier)
     {
         const char* megabytes;
         const char* golden;
+        const char* logged;
     };
-    std::vector<uint8_t> frames[2];
+    const Case cases[] = {{"64", "start_atlas_low.png", "Setting are set to Low"},
+                          {"1024", "start_atlas_high.png", "Setting are set to Very High"},
+                          {nullptr, "start_atlas_high.png", "Setting are set to Very High"}};
+    std::vector<uint8_t> frames[3];
     int index = 0;
-    for (const Case& entry : {Case{"64", "start_atlas_low.png"}, Case{"1024", "start_atlas_high.png"}})
+    for (const Case& entry : cases)
     {
-        const std::string file = s_Application + "/atlas" + entry.megabytes + ".png";
-        Play(script, file, {}, entry.megabytes);
+        const std::string file = s_Application + "/atlas" + (entry.megabytes != nullptr ? entry.megabytes : "pinned") + ".png";
+        const std::vector<std::string> lines = Play(script, file, {}, entry.megabytes);
+        EXPECT_TRUE(AnyLineHolds(lines, entry.logged)) << entry.golden;
+        if (entry.megabytes == nullptr)
+            EXPECT_TRUE(AnyLineHolds(lines, "graphicsMemorySize = " + std::to_string(kRunGraphicsMemoryMB)));
         int width = 0, height = 0;
         ASSERT_TRUE(ReadFramePNG(file, frames[index], width, height));
         // The options button's blue face either way.
