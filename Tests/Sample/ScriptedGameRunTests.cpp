@@ -432,8 +432,9 @@ TEST_F(ScriptedGameRun, TouchesPlayTheHudsButtonsToAWonAndALostLevel)
         for (const std::string& tap : test.taps)
             script += tap + "\n";
         // The world takes a level's result on arrival (and clears it), so a run bound there quits
-        // while the loading scene shows.
-        script += test.level == 908 ? "wait scene LoadScene within 200\n2 quit\n" : "420 quit\n";
+        // on the loading scene's first frame: the world loads in the background from there, and on
+        // a loaded machine it arrived within two frames.
+        script += test.level == 908 ? "wait scene LoadScene within 200\n1 quit\n" : "420 quit\n";
         const std::string prefs = "ReversiLevelToServe : " + std::to_string(test.level) +
                                   " : System.Int32 ; ReversiSpecialPotions : 0,1,0 : System.String\n";
         const std::string name = std::string("hud-") + test.name;
