@@ -16,7 +16,11 @@
 #include "Game/World/PinchZoom.h"
 #include "Game/World/PotionTapped.h"
 #include "Game/World/PotionAnimator.h"
+#include "Game/World/PotionButton.h"
+#include "Game/World/PotionTimer.h"
 #include "Game/World/RankManager.h"
+#include "Game/World/ReversiPotionSpriteController.h"
+#include "Game/World/ReversiPotionSpriteUpgrade.h"
 #include "Game/World/TestForEndOfGame.h"
 #include "Game/World/Tile.h"
 #include "Game/World/UIWorldBlocker.h"
@@ -43,5 +47,8 @@ void RegisterWorld()
     // The potion buttons' handler, the end panel's reopening and the level objective reader are
     // reached only from the scene's names.
     lintra::KeepLinked(&PotionTapped::tapped, &TestForEndOfGame::Update, &WorldReversiLevelLoader::LoadLevel);
+    // The potion HUD's refill countdown, buttons and floating potions, made from the scene's data.
+    lintra::KeepLinked(&PotionTimer::updateLable, &PotionButton::ctor, &ReversiPotionSpriteController::changeSprite,
+                       &ReversiPotionSpriteUpgrade::changeSprite);
 }
 } // namespace Game
