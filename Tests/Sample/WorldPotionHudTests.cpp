@@ -7,12 +7,15 @@
 #include "Game/Shell/GameManager.h"
 #include "Game/World/PotionAnimator.h"
 #include "Game/World/RankManager.h"
+#include "Game/World/Tile.h"
+#include "Game/World/ReversiPotionSpriteUpgrade.h"
 #include "Game/World/WorldManager.h"
 #include "Kits/ClassLibrary/System/DateTime.h"
 #include "Kits/GuiKit/dfLabel.h"
 #include "Modules/Audio/AudioSource.h"
 #include "Runtime/Objects/ObjectRegistry.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Resources.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "Tests/Sample/BuiltGameRun.h"
@@ -108,6 +111,17 @@ std::string EffectsPlaying()
                     clips += (clips.empty() ? "" : " ") + std::string(clip->GetName());
     }
     return clips.empty() ? "none" : clips;
+}
+
+// The pixels of a frame's rectangle (pixels from the top left) that pass `test`.
+template <class Test>
+int CountPixels(const std::vector<uint8_t>& rgba, int width, int left, int top, int right, int bottom, Test test)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            count += test(FramePixel(rgba, width, x, y)) ? 1 : 0;
+    return count;
 }
 
 int FrameOf(const RunResult& run, const std::string& prefix, const std::string& value)
@@ -349,5 +363,69 @@ TEST(WorldPotionHud, TheBottlesShakeJumpAndLoop)
         loops += line.find("[World] potion 2 jumps on") != std::string::npos ? 1 : 0;
     EXPECT_EQ(loops, 2);
     EXPECT_EQ(run.Value("shaken bottle at rest"), "yes");
+}
+
+// A world frame with the HUD moving: the countdown over the empty lives potion, the bottles
+// jumping, the rank panel shaken by its promotion with the sparkles rising, and a special potion
+// floating up over the middle tile, whose sprite is the one asked; it is gone two seconds later.
+TEST(WorldPotionHud, AFrameOfTheMovingHud)
+{
+    const std::string frameFile = WorldSceneRunTests::WorldApplication() + "/../potion-hud.png";
+    const RunResult run = RunWorld(
+        {[](GameManager* game) {
+             NoLives(game);
+             game->RankID = 0;
+             game->SetreversiLevelProgress(5);
+             game->PotionTimer = 125.3f;
+             game->PotionTimerPreviousDateTime = Start();
+             FollowTheFrames(0);
+         },
+         [](int frame, WorldManager* world) {
+             FollowTheFrames(frame);
+             static KestoEngine::GameObject* floating = nullptr;
+             if (frame == 70)
+             {
+                 world->potionanimator->shakePotion(1);
+                 world->potionanimator->jumpPotion(0);
+                 world->potionanimator->jumpPotionLoop(3);
+                 auto* prefab = lintra::As<KestoEngine::GameObject>(
+                     KestoEngine::Resources::Load(Game::GameText("World/ReversiPotionSprite")));
+                 const KestoEngine::Vector3 centre = world->tiles->At(12)->GetComponent<Game::Tile>()->getRealCenter();
+                 floating = lintra::As<KestoEngine::GameObject>(KestoEngine::Object::Instantiate(
+                     prefab, centre + KestoEngine::Vector3(-20.0f, 10.0f, 20.0f), KestoEngine::Quaternion::get_identity()));
+                 auto* upgrade = floating->GetComponent<Game::ReversiPotionSpriteUpgrade>();
+                 upgrade->changeSprite(1);
+                 Print("sprite " + Game::GameUtf8(upgrade->Sprites->At(1)->get_name()) + " of " +
+                       std::to_string(upgrade->Sprites->Length()));
+             }
+             if (frame == 83)
+                 Print(std::string("floating ") + (KestoEngine::Object::op_Implicit(floating) ? "shown" : "gone"));
+             if (frame == 84)
+                 Print("timer " + Text(kTimerLabelPath) + " rank " + Text("UI Root/HUD/Rank/Title"));
+             return frame < 84;
+         }},
+        frameFile, 300);
+    EXPECT_EQ(run.Value("sprite"), "reverse of 3");
+    EXPECT_EQ(run.Value("floating"), "shown");
+    EXPECT_EQ(run.Value("timer"), "2:01 rank Supporter");
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
+    ASSERT_EQ(width, 750);
+    ASSERT_EQ(height, 1334);
+    const auto gold = [](const RGBAPixel& p) { return p[0] > 220 && p[1] > 170 && p[2] < 140; };
+    const auto lightText = [](const RGBAPixel& p) { return p[0] > 220 && p[1] > 210 && p[2] > 120 && p[2] < 200; };
+    const auto night = [](const RGBAPixel& p) { return p[0] < 80 && p[1] < 100 && p[2] < 130; };
+    // The countdown: light digits on the dark plate over the lives card's top left.
+    EXPECT_GT(CountPixels(rgba, width, 30, 1085, 125, 1120, lightText), 60) << "the countdown's digits";
+    EXPECT_GT(CountPixels(rgba, width, 30, 1085, 125, 1120, night), 800) << "the countdown's plate";
+    // The medal of the rank panel, shaken up to the left end of the HUD's strip.
+    EXPECT_GT(CountPixels(rgba, width, 40, 100, 90, 160, gold), 150) << "the rank's medal";
+    // The sparkles rising from the bottom middle over the grey land.
+    EXPECT_GT(CountPixels(rgba, width, 220, 950, 560, 1180, gold), 300) << "the promotion's sparkles";
+    // The floating potion over the middle tile: the reverse potion's purple.
+    EXPECT_GT(CountPixels(rgba, width, 350, 635, 400, 685, [](const RGBAPixel& p) { return p[0] > 90 && p[2] > 120 && p[1] < 90; }), 20)
+        << "the floating potion";
+    ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + "world-potion-hud.png", width, height, rgba);
 }
 } // namespace WorldPotionHudTests

@@ -8,15 +8,15 @@ namespace Content
 std::string WorldPotionHudText()
 {
     std::string text = "# Written by the content builder (WorldPotionHud.cpp).\n";
-    // The countdown sits just above the lives potion's card (it is made as the card's child), on a
-    // dark plate so that it reads over any land.
+    // The countdown sits just above the lives potion's card (it is made as the card's child), left
+    // of the card's refill button, on a dark plate so that it reads over any land.
     text += "prefab \"World/PotionTimer\"\n"
             "object PotionTimer\n"
             "layer 8\n"
-            "position 0.015 0.075 0\n"
+            "position 0 0.08 0\n"
             "script dfPanel\n"
             "set backgroundSprite \"panel-frame\"\n"
-            "set size \"140 48\"\n"
+            "set size \"104 48\"\n"
             "set isInteractive false\n"
             "script PotionTimer\n"
             "set dflTimer \"PotionTimer/Time\"\n"
@@ -24,7 +24,7 @@ std::string WorldPotionHudText()
             "layer 8\n"
             "script dfLabel\n"
             "set text \"2:00\"\n"
-            "set size \"140 48\"\n"
+            "set size \"104 48\"\n"
             "set fontSize 34\n"
             "set color 255 240 168 255\n"
             "set textAlignment 1\n"
