@@ -428,4 +428,74 @@ TEST(WorldPotionHud, AFrameOfTheMovingHud)
         << "the floating potion";
     ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/") + "world-potion-hud.png", width, height, rgba);
 }
+
+namespace
+{
+const std::string kToTheWorld = "wait scene Start within 600\n"
+                                "wait object UI Root/StartPanel(Clone)/Card/Play Game Button within 1500\n"
+                                "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n"
+                                "wait scene World within 2500\n";
+
+// The value of a save's entry ("key : value : type", entries apart by " ; ", a colon in a value
+// written "\\:"); empty when none.
+std::string Entry(const std::string& prefs, const std::string& key)
+{
+    const size_t at = prefs.find(key + " : ");
+    if (at == std::string::npos)
+        return "";
+    const size_t start = at + key.size() + 3;
+    std::string value = prefs.substr(start, prefs.find(" : ", start) - start);
+    for (size_t colon = value.find("\\:"); colon != std::string::npos; colon = value.find("\\:", colon))
+        value.erase(colon, 1);
+    return value;
+}
+
+std::string Replaced(std::string prefs, const std::string& key, std::string value)
+{
+    for (size_t colon = value.find(':'); colon != std::string::npos; colon = value.find(':', colon + 2))
+        value.insert(colon, "\\");
+    const size_t start = prefs.find(key + " : ") + key.size() + 3;
+    return prefs.replace(start, prefs.find(" : ", start) - start, value);
+}
+} // namespace
+
+// The player's own run on its own clock: a save without lives potions starts the countdown; the
+// game quits, and its save, its last step moved a minute back as if the game had been closed that
+// long, is started again: the countdown goes on from a minute less.
+TEST(WorldPotionHud, ThePlayersCountdownGoesOnAcrossARestart)
+{
+    const std::string save = "currentStoryProgress : 1 : System.Int32 ; potions : 0,0,0,0,0,0,0 : System.String"
+                             " ; TutorialactiveTileStage : 5 : System.Int32 ; worldTutorialStage : 1 : System.Int32\n";
+    const std::string& application = WorldSceneRunTests::WorldApplication();
+    WorldSceneRunTests::RunWorldScript("countdown-first", kToTheWorld + "40 quit\n", save);
+    const std::string first = SavedPrefs(application + "/../countdown-first.console.txt");
+    const float left = std::strtof(Entry(first, "PotionTimer").c_str(), nullptr);
+    EXPECT_GT(left, 100.0f) << first;
+    EXPECT_LE(left, 120.0f);
+    System::DateTime last;
+    ASSERT_TRUE(System::DateTime::TryParse(Entry(first, "PotionTimerPreviousDateTime"), last))
+        << Entry(first, "PotionTimerPreviousDateTime");
+    const std::string closed = Replaced(first, "PotionTimerPreviousDateTime", last.AddSeconds(-60).ToText());
+    const std::vector<std::string> lines = WorldSceneRunTests::RunWorldScript(
+        "countdown-again", kToTheWorld + "20 quit\n", closed, "", [](int frame, WorldManager* world) {
+            if (frame == 15)
+                Print("left " + Seconds(world->gameManager->PotionTimer) + " shows " + Text(kTimerLabelPath));
+        });
+    float again = -1.0f;
+    std::string shown;
+    for (const std::string& line : lines)
+        if (const size_t at = line.find("run: left "); at != std::string::npos)
+        {
+            again = std::strtof(line.c_str() + at + 10, nullptr);
+            shown = line.substr(line.find("shows ") + 6);
+        }
+    // A minute less, and the few seconds the second run's start took.
+    EXPECT_LT(again, left - 59.0f);
+    EXPECT_GT(again, left - 75.0f);
+    const int minutes = again >= 60.0f ? 1 : 0;
+    const int seconds = static_cast<int>(again) - 60 * minutes;
+    char expected[16];
+    std::snprintf(expected, sizeof(expected), "%d:%02d", minutes, seconds);
+    EXPECT_EQ(shown, expected);
+}
 } // namespace WorldPotionHudTests
