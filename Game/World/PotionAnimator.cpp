@@ -1,6 +1,7 @@
 #include "Game/World/PotionAnimator.h"
 
 #include "Game/Shell/GameLog.h"
+#include "Game/World/ShakeTuning.h"
 #include "ScriptingAPI/Application/Time.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Math/Quaternion.h"
@@ -29,12 +30,7 @@ void PotionAnimator::ctor()
     ButtonPos = lintra::NewArrayOf<KestoEngine::Vector3>(lintra::ClassOf<KestoEngine::Vector3>(), kButtons);
     for (int32_t i = 0; i < kButtons; ++i)
         degradation->At(i) = 1.0f;
-    speed = 20.0f;
-    rotationFactor = 30.0f;
-    degradationFactor = 10.0f;
-    jumpHeight = 0.1f;
-    RotDamp = 1.0f;
-    JumpDamp = 0.0f;
+    SetShakeTuning(*this);
     loopName = GameText("");
     potionNumber = 1;
 }

@@ -2,6 +2,7 @@
 
 #include "Game/Shell/CSVReader.h"
 #include "Game/Shell/GameLog.h"
+#include "Game/World/ShakeTuning.h"
 #include "Game/Shell/GameManager.h"
 #include "Game/Shell/WorldAudio.h"
 #include "Kits/GuiKit/dfLabel.h"
@@ -53,12 +54,7 @@ void RankManager::ctor()
     setDelayTime = true;
     DelayTime = 3.0f;
     degradation = 1.0f;
-    speed = 20.0f;
-    rotationFactor = 30.0f;
-    degradationFactor = 10.0f;
-    jumpHeight = 0.1f;
-    RotDamp = 1.0f;
-    JumpDamp = 0.0f;
+    SetShakeTuning(*this);
     waitTimeForParticles = 0.9f;
 }
 
