@@ -37,17 +37,27 @@ if [ "${1:-}" = "--sample" ]; then
     exec "$player" "$@" "${default[@]}"
 fi
 
+windowed=0
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    windowed=1
+fi
 # The stand-in on a port the system chooses, told through the port file; it writes its addresses
 # and the game's password into the game's "Services.json". Its standard input is a pipe this
-# script holds, so that it stops by itself should the script be killed outright.
+# script holds, so that it stops by itself should the script be killed outright. The headless
+# game's clock is pinned to its frames, which outrun real time: its requests get an hour of game
+# time (the script's waits still bound the run).
+timeout=30
+if [ "$windowed" -eq 0 ]; then
+    timeout=3600
+fi
 service_folder="$run/service"
 mkdir -p "$service_folder"
 port_file="$service_folder/port"
 service_log="$service_folder/log.txt"
 rm -f "$port_file"
 exec {service_input}> >(exec build/release/Tools/ServiceStandIn/kesto-service --port 0 --port-file "$port_file" \
-    --seed 1 --state "$service_folder/state" --settings "$run/Game/Services.json" --end-with-stdin \
-    >"$service_log" 2>&1)
+    --seed 1 --state "$service_folder/state" --settings "$run/Game/Services.json" \
+    --request-timeout "$timeout" --end-with-stdin >"$service_log" 2>&1)
 service_pid=$!
 player_pid=
 # The status a signal ends the run with (130 for INT, 143 for TERM); 0 while none came.
@@ -98,7 +108,7 @@ echo "kesto-service (pid $service_pid) serves the game on 127.0.0.1:$(cat "$port
 
 arguments=("$@" -app "$run/Game" -scenes)
 player_log="$run/player-log.txt"
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+if [ "$windowed" -eq 1 ]; then
     echo "The game opens in a window (the mouse is the finger); its log: $player_log"
 else
     # From an empty save every time, so that the script meets the screens of a new player.

@@ -31,6 +31,8 @@ posted=$(grep -n -m1 -F '[Analysis:g] PostClassification successful.' "$game/pla
 reversi=$(grep -n -m1 -F '[Scene] Previous: Analysis, Next: Reversi-NewUI' "$game/player-log.txt" | cut -d: -f1)
 [ -n "$posted" ] && [ -n "$reversi" ] && [ "$posted" -lt "$reversi" ] ||
     fail "the slide's post (line ${posted:-none}) did not come before Reversi (line ${reversi:-none})"
+# The pinned clock outruns real time: the game's requests were given an hour of it.
+grep -q '"requestTimeoutSeconds": 3600' "$game/Game/Services.json" || fail "the game's request time-out was not lengthened"
 pid=$(sed -n 's/^kesto-service (pid \([0-9]*\)).*/\1/p' "$game.out")
 [ -n "$pid" ] || fail "the run named no stand-in"
 [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && fail "the stand-in (pid $pid) is still running"
