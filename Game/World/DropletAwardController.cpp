@@ -104,7 +104,9 @@ void DropletAwardController::FindWorld()
 void DropletAwardController::Start()
 {
     homeTarget = PositionOf("DropletButton") + KestoEngine::Vector2(kHomeShift, 0.0f);
-    get_transform()->set_position(KestoEngine::Vector3(homeTarget.x, kStartDepth, 0.0f));
+    // A droplet tapped in the frame it was made is already on its way.
+    if (state == kWaiting)
+        get_transform()->set_position(KestoEngine::Vector3(homeTarget.x, kStartDepth, 0.0f));
     FindWorld();
 }
 
@@ -121,8 +123,8 @@ void DropletAwardController::setPotiontype(int32_t id)
     dfs = SpriteAt(get_gameObject(), "Drop " + std::to_string(id));
     ring = SpriteAt(get_gameObject(), "RingPiece");
     // Made in the frame before its Start: the home is where Start will put it.
-    const KestoEngine::Vector2 home = PositionOf("DropletButton") + KestoEngine::Vector2(kHomeShift, 0.0f);
-    get_transform()->set_position(KestoEngine::Vector3(home.x, kStartDepth, 0.0f));
+    homeTarget = PositionOf("DropletButton") + KestoEngine::Vector2(kHomeShift, 0.0f);
+    get_transform()->set_position(KestoEngine::Vector3(homeTarget.x, kStartDepth, 0.0f));
 }
 
 int32_t DropletAwardController::getPotionType()
