@@ -428,4 +428,130 @@ TEST_F(WorldDroplets, TheProbeFollowsTheStandInsProbeFault)
     EXPECT_GE(Count(run, "No Internet :("), 2);
     EXPECT_LE(Count(run, "No Internet :("), 6);
 }
+
+// Saved balloons show 2.4 s after the world starts, as children of their tiles: tile 12 with two
+// good ones, tile 7 with a black one, tile 17 with one good and two black (the black first). A
+// tap on a balloon pops it ("flyaway" or "burst", renamed "animating now") instead of starting a
+// game; a good one gives a random special kind a potion and the next follows 0.8 s later; the
+// first black balloon ever opens its popup and costs its lives potion only when that closes, a
+// later one costs it at once.
+TEST_F(WorldDroplets, BalloonsShowAfterTheStartAndPopForGiftsOrCosts)
+{
+    const RunResult run = RunWorld(
+        {[](GameManager* game) {
+             SeedScriptRandom(kSeed);
+             PastTheTutorial(game);
+             game->potions->At(0) = 12;
+             GameManager::Cell(game->balloons, 2, 2) = 2;
+             GameManager::Cell(game->balloonsBad, 2, 1) = 1;
+             GameManager::Cell(game->balloons, 2, 3) = 1;
+             GameManager::Cell(game->balloonsBad, 2, 3) = 2;
+             game->ShouldShowPopUpForBalloonAward = false;
+             game->ShouldShowPopUpForBadBalloonAward = true;
+         },
+         [](int frame, WorldManager* world) {
+             GameManager* game = GameManager::instance;
+             const auto shown = [] {
+                 std::string text;
+                 for (const char* name : {"good_balloon_12_number", "bad_balloon_7_number", "good_balloon_17_number",
+                                          "bad_balloon_17_number"})
+                     text += Find(name) != nullptr ? std::string(name) + " " : "";
+                 return text;
+             };
+             const auto tap = [world](const char* name) {
+                 world->requestTileUpgradeOrPlayReversi(Find(name));
+             };
+             const auto specials = [game] {
+                 return game->potions->At(1) + game->potions->At(2) + game->potions->At(3);
+             };
+             if (frame == 44 || frame == 50)
+                 Print("at " + std::to_string(frame) + " " + shown());
+             if (frame == 50)
+             {
+                 KestoEngine::GameObject* balloon = Find("good_balloon_12_number");
+                 Print(std::string("parent ") + Game::GameUtf8(balloon->get_transform()->get_parent()->get_gameObject()->get_name()) +
+                       " layer " + std::to_string(balloon->get_layer()));
+                 tap("bad_balloon_17_number");
+                 Print("first black: lives " + std::to_string(game->potions->At(0)) + " counts " +
+                       std::to_string(GameManager::Cell(game->balloons, 2, 3)) + " " +
+                       std::to_string(GameManager::Cell(game->balloonsBad, 2, 3)));
+                 world->popupDissmissed(Game::GameText("AlertPopUp_blackBalloon"));
+                 Print("closed: lives " + std::to_string(game->potions->At(0)));
+             }
+             if (frame == 60)
+             {
+                 tap("bad_balloon_7_number");
+                 Print("second black: lives " + std::to_string(game->potions->At(0)));
+                 Print("specials before " + std::to_string(specials()));
+                 tap("good_balloon_12_number");
+                 Print("good: specials " + std::to_string(specials()) + " popped " +
+                       (Find("animating now") != nullptr ? "yes" : "no") + " game " + (world->triggeringGame ? "yes" : "no") +
+                       " count " + std::to_string(GameManager::Cell(game->balloons, 2, 2)));
+             }
+             if (frame == 70 || frame == 80 || frame == 120)
+                 Print("at " + std::to_string(frame) + " " + shown());
+             return frame < 120;
+         }});
+    EXPECT_EQ(run.Value("at 44"), "");
+    EXPECT_EQ(run.Value("at 50"), "good_balloon_12_number bad_balloon_7_number bad_balloon_17_number ");
+    EXPECT_EQ(run.Value("parent"), "pfbTile12 layer 10");
+    EXPECT_EQ(run.Value("first black:"), "lives 12 counts 1 1");
+    EXPECT_TRUE(run.Logged("[World] popup AlertPopUp_blackBalloon"));
+    EXPECT_EQ(run.Value("closed:"), "lives 9");
+    EXPECT_EQ(run.Value("second black:"), "lives 6");
+    EXPECT_EQ(run.Value("specials before"), "0");
+    EXPECT_EQ(run.Value("good:"), "specials 3 popped yes game no count 1");
+    EXPECT_TRUE(run.Logged("[World] balloon good_balloon_12_number plays \"flyaway\""));
+    EXPECT_TRUE(run.Logged("[World] balloon bad_balloon_7_number plays \"burst\""));
+    // The next good balloon of tile 12 0.8 s (16 frames) after its pop, tile 17's good one after
+    // its black one; the popped ones gone 2.4 s after their pops.
+    EXPECT_EQ(run.Value("at 70"), "");
+    EXPECT_EQ(run.Value("at 80"), "good_balloon_12_number good_balloon_17_number ");
+    EXPECT_EQ(run.Value("at 120"), "good_balloon_12_number good_balloon_17_number ");
+}
+
+// A lives droplet flying when the countdown to a game ends is credited then (3 thirds) and adds
+// nothing when it reaches its bottle, though the scene stays (the game was paused).
+TEST_F(WorldDroplets, ALivesDropletCreditedByTheCountdownAddsNothingOnArrival)
+{
+    const RunResult run = RunWorld({[](GameManager* game) {
+                                        OnlineBesideTheStandIn();
+                                        PastTheTutorial(game);
+                                        game->potions->At(0) = 6;
+                                        game->droplets->At(0) = 1;
+                                        for (int i = 0; i < game->world->Length(); ++i)
+                                            game->world->At(i) = game->newWorld->At(i) = 1;
+                                    },
+                                    [](int frame, WorldManager* world) {
+                                        GameManager* game = GameManager::instance;
+                                        if (frame == 20)
+                                        {
+                                            Print(std::string("waiting ") + (Find("DropletReward") != nullptr ? "yes" : "no"));
+                                            world->requestTileUpgradeOrPlayReversi(world->tiles->At(12));
+                                            Print("committed: lives " + std::to_string(game->potions->At(0)));
+                                        }
+                                        // The countdown of 3 s ends at frame 80; the droplet is tapped 2 frames before.
+                                        if (frame == 78)
+                                        {
+                                            world->paused = true;
+                                            world->TapDroplets();
+                                        }
+                                        if (frame == 81)
+                                            Print("expired: lives " + std::to_string(game->potions->At(0)) + " flying " +
+                                                  (Flying(0) != nullptr ? "yes" : "no"));
+                                        if (frame == 120)
+                                        {
+                                            Print("arrived: lives " + std::to_string(game->potions->At(0)) + " state " +
+                                                  std::to_string(Flying(0) != nullptr ? Flying(0)->state : -1));
+                                            return false;
+                                        }
+                                        return true;
+                                    }});
+    EXPECT_EQ(run.Value("waiting"), "yes");
+    // The game's potion is charged when the game returns.
+    EXPECT_EQ(run.Value("committed:"), "lives 6");
+    EXPECT_EQ(run.Value("expired:"), "lives 9 flying yes");
+    EXPECT_EQ(run.Value("arrived:"), "lives 9 state 3");
+    EXPECT_TRUE(run.Logged("[World] The lives droplet was credited when the countdown ended: its arrival adds nothing"));
+}
 } // namespace WorldDropletTests
