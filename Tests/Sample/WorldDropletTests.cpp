@@ -554,4 +554,95 @@ TEST_F(WorldDroplets, ALivesDropletCreditedByTheCountdownAddsNothingOnArrival)
     EXPECT_EQ(run.Value("arrived:"), "lives 9 state 3");
     EXPECT_TRUE(run.Logged("[World] The lives droplet was credited when the countdown ended: its arrival adds nothing"));
 }
+
+namespace
+{
+int g_KillAtWorldFrame = -1;
+int g_WorldFrames = 0;
+
+// The player's run beside the stand-in: its probe asks the stand-in from the world's first frame;
+// killed with SIGKILL at the seeded frame of the world.
+void BesideTheStandIn(PlayerLoopStep step)
+{
+    if (step != PlayerLoopStep::TimeUpdate ||
+        Game::GameUtf8(KestoEngine::Application::get_loadedLevelName()) != "World")
+        return;
+    if (++g_WorldFrames == 1)
+        OnlineBesideTheStandIn();
+    if (g_WorldFrames == g_KillAtWorldFrame)
+        std::raise(SIGKILL);
+}
+
+// The save the player's run of `script` from `prefs` left (killed at world frame `killAt`, or
+// run to its end when that is -1), and its console's lines in `lines`.
+std::string Play(const std::string& name, const std::string& script, const std::string& prefs, int killAt,
+                 std::vector<std::string>& lines)
+{
+    const std::string& application = WorldSceneRunTests::WorldApplication();
+    const std::string scriptFile = application + "/../" + name + ".txt";
+    const std::string console = application + "/../" + name + ".console.txt";
+    std::ofstream(scriptFile) << script;
+    const auto run = [&] {
+        g_KillAtWorldFrame = killAt;
+        RunPlayerInThisProcess({"-app", application, "-frames", "3000", "-frametime", "0.05", "-input", scriptFile, "-headless"},
+                               console, InProcessPlayerRun{&BesideTheStandIn, true, nullptr, nullptr, prefs});
+    };
+    if (killAt < 0)
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "") << name;
+    else
+        EXPECT_EXIT(run(), ::testing::KilledBySignal(SIGKILL), "") << name;
+    lines = ConsoleLines(console);
+    if (std::getenv("KESTO_SHOW_CONSOLE") != nullptr)
+        for (const std::string& line : lines)
+            std::printf("%s\n", line.c_str());
+    return SavedPrefs(console);
+}
+
+// The value of a save's entry ("key : value : type", the entries apart by " ; ").
+std::string Saved(const std::string& prefs, const std::string& key)
+{
+    const std::string start = key + " : ";
+    size_t at = prefs.find(start);
+    while (at != std::string::npos && at != 0 && prefs.compare(at - 3, 3, " ; ") != 0)
+        at = prefs.find(start, at + 1);
+    if (at == std::string::npos)
+        return "";
+    at += start.size();
+    return prefs.substr(at, prefs.find(" : ", at) - at);
+}
+
+const std::string kMatchedSave = "currentStoryProgress : 1 : System.Int32 ; TutorialactiveTileStage : 5 : System.Int32"
+                                 " ; worldTutorialStage : 1 : System.Int32 ; slidesAnalysed : 3 : System.Int32"
+                                 " ; ShouldShowPopUpWellAnalysedPopup : False : System.Boolean"
+                                 " ; potions : 15,0,3,0,0,0,0 : System.String"
+                                 " ; cellaraRecentSlides2 : N-12100-slide-two-0001, : System.String\n";
+const std::string kToTheWorld = "wait scene Start within 600\n"
+                                "wait object UI Root/StartPanel(Clone)/Card/Play Game Button within 1500\n"
+                                "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n"
+                                "wait scene World within 2500\n";
+} // namespace
+
+// The player's own run: the script taps "DropletButton" and the waiting droplet flies into the
+// potion of its slot, saved. Killed right after the world collected the rewards, the save holds the
+// emptied slot and the droplet together, and the game started again counts it once.
+TEST_F(WorldDroplets, ThePlayersScriptTapsTheDropletButtonAndAKilledRunCountsEachDropletOnce)
+{
+    std::vector<std::string> lines;
+    const std::string played = Play("droplet-tap", kToTheWorld + "40 tap UI Root/HUD/DropletButton\n80 quit\n", kMatchedSave, -1,
+                                    lines);
+    EXPECT_TRUE(AnyLineHolds(lines, "[Rewards] GetRewardForTile(2): N-12100-slide-two-0001,"));
+    EXPECT_TRUE(AnyLineHolds(lines, "TapDroplets"));
+    EXPECT_TRUE(AnyLineHolds(lines, "[World] word POTION EARNED"));
+    EXPECT_TRUE(AnyLineHolds(lines, "Internet is available! ;)"));
+    EXPECT_EQ(Saved(played, "droplets"), "0,0,0,0,0");
+    EXPECT_EQ(Saved(played, "potions").substr(0, 7), "15,0,6,");
+    EXPECT_EQ(Saved(played, "dropletsEarned"), "1");
+
+    const std::string killed = Play("droplet-killed", kToTheWorld, kMatchedSave, 2, lines);
+    EXPECT_EQ(Saved(killed, "droplets"), "0,0,1,0,0");
+    EXPECT_EQ(Saved(killed, "cellaraRecentSlides2"), "");
+    const std::string again = Play("droplet-again", kToTheWorld + "30 quit\n", killed, -1, lines);
+    EXPECT_EQ(Saved(again, "droplets"), "0,0,1,0,0");
+    EXPECT_TRUE(AnyLineHolds(lines, "[Rewards] GetRewardForTile(2): FeckAll"));
+}
 } // namespace WorldDropletTests
