@@ -28,8 +28,11 @@ constexpr float kStartDepth = -2.5f;
 constexpr float kArrivalDistance = 0.2f;
 constexpr float kFallStartDistance = 0.06f;
 constexpr float kHomeShift = -0.15f;
-// The trail is placed this much further right than the droplet while it follows it.
-constexpr float kTrailShift = 0.68f;
+// The trail stands under the middle of the drop sprite (which stands right of the droplet's point)
+// and this far before the world camera.
+constexpr float kTrailShift = 0.148f;
+constexpr float kTrailDepth = 100.0f;
+constexpr float kDropHalfHeight = 0.048f;
 
 KestoEngine::Vector2 Flat(KestoEngine::Vector3 point)
 {
@@ -232,7 +235,10 @@ KestoEngine::Vector3 DropletAwardController::TrailPoint(float shift)
     const KestoEngine::Vector3 at = get_transform()->get_position();
     const float width = static_cast<float>(KestoEngine::Screen::get_width());
     const float height = static_cast<float>(KestoEngine::Screen::get_height());
-    const KestoEngine::Vector3 screen((at.x + shift + 0.5f) * width, height * (at.y + 1.0f) * 0.5f, 100.0f);
+    // The GUI spans 2 units of height and width / height * 2 of width about the screen's middle.
+    const float x = at.x + shift;
+    const float y = at.y - kDropHalfHeight;
+    const KestoEngine::Vector3 screen(0.5f * (x * height + width), height * (y + 1.0f) * 0.5f, kTrailDepth);
     KestoEngine::Camera* camera = KestoEngine::Camera::get_main();
     return camera != nullptr ? camera->ScreenToWorldPoint(screen) : at;
 }
@@ -245,7 +251,7 @@ void DropletAwardController::activateParticles()
     if (pParticle == nullptr)
         return;
     pParticle->get_transform()->set_parent(get_transform());
-    pParticle->get_transform()->set_position(TrailPoint(0.0f));
+    pParticle->get_transform()->set_position(TrailPoint(kTrailShift));
     ps = pParticle->GetComponent<KestoEngine::ParticleSystem>();
     if (ps != nullptr)
         ps->set_simulationSpace(KestoEngine::ParticleSystemSimulationSpace::Local);

@@ -20,6 +20,11 @@ namespace
 constexpr float kBalloonLife = 2.4f;
 constexpr float kLookAgainAfterGood = 0.8f;
 constexpr float kLookAgainAfterBlack = 1.2f;
+constexpr float kBalloonScale = 2.0f;
+// From the centre of the tile's collider, in world units: over the corner nearest the camera.
+const KestoEngine::Vector3 kBalloonOffset(-12.0f, -12.0f, 12.0f);
+// The box round the ball and the string, in the balloon's units.
+constexpr float kBalloonBoxHeight = 12.0f;
 
 std::string BalloonName(bool good, int32_t id)
 {
@@ -46,6 +51,28 @@ KestoEngine::GameObject* ChildNamed(KestoEngine::GameObject* parent, const char*
             return child;
     }
     return nullptr;
+}
+
+// The balloon as a child of its tile, at twice its own size and at the tile's near corner
+// whatever the tile object's scale (our tiles are scaled boxes), on the tile's layer with a tall
+// box round its ball and string, so that the tap ray hits it.
+void PlaceOverTile(KestoEngine::GameObject* balloon, KestoEngine::GameObject* tile)
+{
+    KestoEngine::Transform* transform = balloon->get_transform();
+    KestoEngine::Transform* parent = tile->get_transform();
+    transform->set_parent(parent);
+    const KestoEngine::Vector3 scale = parent->get_localScale();
+    const auto per = [](float size, float of) { return of != 0.0f ? size / of : size; };
+    transform->set_localScale(KestoEngine::Vector3(per(kBalloonScale, scale.x), per(kBalloonScale, scale.y), per(kBalloonScale, scale.z)));
+    KestoEngine::BoxCollider* box = balloon->GetComponent<KestoEngine::BoxCollider>();
+    if (box == nullptr)
+        box = balloon->AddComponent<KestoEngine::BoxCollider>();
+    box->set_size(KestoEngine::Vector3(4.0f, 42.7f, 4.0f));
+    box->set_center(KestoEngine::Vector3(0.0f, kBalloonBoxHeight, 0.0f));
+    Tile* component = tile->GetComponent<Tile>();
+    const KestoEngine::Vector3 centre = component != nullptr ? component->getRealCenter() : parent->get_position();
+    transform->set_position(centre + kBalloonOffset);
+    balloon->set_layer(tile->get_layer());
 }
 
 // Takes the balloon out of the tap ray's reach, plays its going and renames it, so that the
@@ -105,17 +132,7 @@ void WorldManager::checkandGenerateSingleBalloonsinWorld()
             }
             auto* balloon = lintra::As<KestoEngine::GameObject>(KestoEngine::Object::Instantiate(prefab));
             balloon->set_name(GameText(BalloonName(!black, id)));
-            KestoEngine::Transform* transform = balloon->get_transform();
-            transform->set_parent(tile->get_transform());
-            transform->set_localScale(KestoEngine::Vector3(2.0f, 2.0f, 2.0f));
-            KestoEngine::BoxCollider* box = balloon->GetComponent<KestoEngine::BoxCollider>();
-            if (box == nullptr)
-                box = balloon->AddComponent<KestoEngine::BoxCollider>();
-            box->set_size(KestoEngine::Vector3(4.0f, 42.7f, 4.0f));
-            KestoEngine::BoxCollider* tileBox = tile->GetComponent<KestoEngine::BoxCollider>();
-            const KestoEngine::Vector3 centre = tileBox != nullptr ? tileBox->get_center() : KestoEngine::Vector3(0, 0, 0);
-            transform->set_localPosition(centre + KestoEngine::Vector3(-30.0f, -30.0f, 20.0f));
-            balloon->set_layer(tile->get_layer());
+            PlaceOverTile(balloon, tile);
         }
     }
 }

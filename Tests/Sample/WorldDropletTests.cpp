@@ -15,9 +15,11 @@
 #include "ScriptingAPI/Application/Application.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Camera.h"
 #include "Tests/ServiceStandIn/StandInClient.h"
 #include "Tests/Sample/BuiltGameRun.h"
 #include "Tests/Sample/WorldSceneRun.h"
+#include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/ServiceStandInProcess.h"
 
 #include <gtest/gtest.h>
@@ -644,5 +646,62 @@ TEST_F(WorldDroplets, ThePlayersScriptTapsTheDropletButtonAndAKilledRunCountsEac
     const std::string again = Play("droplet-again", kToTheWorld + "30 quit\n", killed, -1, lines);
     EXPECT_EQ(Saved(again, "droplets"), "0,0,1,0,0");
     EXPECT_TRUE(AnyLineHolds(lines, "[Rewards] GetRewardForTile(2): FeckAll"));
+}
+
+// What the player sees: a droplet of kind 2 waiting on its button in the purple of its bottle, a
+// lives droplet in flight with its trail, and the balloons over their tiles (the good one red, the
+// black one dark), each where the test works out it stands on the screen.
+TEST_F(WorldDroplets, TheFrameShowsTheDropletsAndTheBalloons)
+{
+    const std::string frameFile = WorldSceneRunTests::WorldApplication() + "/../droplets.png";
+    const RunResult run = RunWorld(
+        {[](GameManager* game) {
+             OnlineBesideTheStandIn();
+             PastTheTutorial(game);
+             game->potions->At(0) = 6;
+             game->droplets->At(0) = 1;
+             game->droplets->At(2) = 1;
+             GameManager::Cell(game->balloons, 2, 2) = 1;
+             GameManager::Cell(game->balloonsBad, 3, 2) = 1;
+         },
+         [](int frame, WorldManager* world) {
+             if (frame == 30 && Flying(0) == nullptr)
+                 world->TapDroplets();
+             if (frame < 60)
+                 return true;
+             const auto screen = [](const char* name, const char* what) {
+                 const KestoEngine::Vector3 at = Find(name)->get_transform()->get_position();
+                 const KestoEngine::Vector3 point = KestoEngine::Camera::get_main()->WorldToScreenPoint(at);
+                 Print(std::string(what) + " " + std::to_string(static_cast<int>(point.x)) + " " +
+                       std::to_string(static_cast<int>(point.y)));
+             };
+             screen("good_balloon_12_number/Body/Ball", "good");
+             screen("bad_balloon_13_number/Body/Ball", "black");
+             // The waiting drop's middle, from the GUI's own units (2 high about the screen's middle).
+             Game::DropletAwardController* waiting = Droplet("DropletReward");
+             const KestoEngine::Vector3 at = waiting->get_transform()->get_position();
+             Print("kinds " + std::to_string(Flying(0) != nullptr ? 0 : -1) + " " + std::to_string(waiting->getPotionType()));
+             Print("drop " + std::to_string(static_cast<int>(0.5f * ((at.x + 0.148f) * 1334.0f + 750.0f))) + " " +
+                   std::to_string(static_cast<int>((at.y - 0.048f + 1.0f) * 667.0f)));
+             return false;
+         }},
+        frameFile);
+    EXPECT_EQ(run.Value("kinds"), "0 2");
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
+    const auto pixel = [&](const std::string& key) {
+        int x = 0, y = 0;
+        EXPECT_EQ(std::sscanf(run.Value(key).c_str(), "%d %d", &x, &y), 2) << key;
+        return FramePixel(rgba, width, x, height - y);
+    };
+    const RGBAPixel good = pixel("good");
+    EXPECT_TRUE(good[0] > 180 && good[1] < 140 && good[2] < 120) << "the good balloon is red: " << good[0] << " " << good[1]
+                                                                  << " " << good[2];
+    const RGBAPixel black = pixel("black");
+    EXPECT_TRUE(black[0] < 80 && black[1] < 80 && black[2] < 90) << "the black balloon is dark";
+    const RGBAPixel drop = pixel("drop");
+    EXPECT_TRUE(drop[2] > drop[1] + 40 && drop[0] > drop[1]) << "the waiting drop is purple: " << drop[0] << " " << drop[1]
+                                                             << " " << drop[2];
 }
 } // namespace WorldDropletTests
