@@ -27,6 +27,8 @@
 #include "Game/World/WorldManager.h"
 #include "Game/World/WorldPopUpManager.h"
 #include "Game/World/DailyLoginPopUpManager.h"
+#include "Game/World/DropletAwardController.h"
+#include "Game/World/InternetChecker.h"
 #include "Game/World/WorldReversiLevelLoader.h"
 #include "Game/World/popupWordsManager.h"
 #include "Kits/Lintra/LintraKeepLinked.h"
@@ -50,5 +52,7 @@ void RegisterWorld()
     // The potion HUD's refill countdown, buttons and floating potions, made from the scene's data.
     lintra::KeepLinked(&PotionTimer::updateLable, &PotionButton::ctor, &ReversiPotionSpriteController::changeSprite,
                        &ReversiPotionSpriteUpgrade::changeSprite);
+    // The droplet's controller and the connectivity probe are reached from the scene's names.
+    lintra::KeepLinked(&DropletAwardController::ctor, &InternetChecker::CheckInternet, &WorldManager::TapDroplets);
 }
 } // namespace Game
