@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,12 @@ protected:
     static void SetUpTestSuite()
     {
         s_Folder = new TemporaryDirectory();
+        // A folder named by KESTO_JOURNEY_FOLDER keeps the runs' scripts, logs and saves.
+        const char* kept = std::getenv("KESTO_JOURNEY_FOLDER");
+        s_Path = kept != nullptr && kept[0] == '/' ? kept : s_Folder->Path();
         s_Stage = new JourneyStage();
         std::string error;
-        if (!s_Stage->Start(s_Folder->Path(), error))
+        if (!s_Stage->Start(s_Path, error))
             s_Error = error;
     }
 
@@ -44,12 +49,22 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_Error.empty()) << s_Error;
+        // Each journey starts from a stand-in that has seen nothing.
+        ASSERT_EQ(StandInTests::Post(s_Stage->BaseUrl() + "/_standin/reset", "").status, 200);
     }
 
     // An empty persistent folder of the test's own.
-    static std::string Home(const std::string& name) { return *s_Folder / name; }
+    static std::string EmptyHome(const std::string& name)
+    {
+        std::filesystem::remove_all(Home(name));
+        return Home(name);
+    }
+
+    // An empty persistent folder of the test's own.
+    static std::string Home(const std::string& name) { return s_Path + "/" + name; }
 
     static inline TemporaryDirectory* s_Folder = nullptr;
+    static inline std::string s_Path;
     static inline JourneyStage* s_Stage = nullptr;
     static inline std::string s_Error;
 };
@@ -116,7 +131,7 @@ TEST_F(JourneyRun, FromAnEmptyFolderTheJourneyAnalysesASlideAtTheStandInAndWinsT
     std::string error;
     ASSERT_TRUE(ReadServedDataset(s_Stage->BaseUrl(), dataset, error)) << error;
     const Journey journey(dataset);
-    const std::string home = Home("journey");
+    const std::string home = EmptyHome("journey");
     const JourneyRunResult run = PlayJourney(*s_Stage, home, "journey", journey.Script());
     ASSERT_EQ(run.status, 0) << run.Tail();
     EXPECT_FALSE(run.Logged("-input:")) << run.Tail();
@@ -147,7 +162,7 @@ TEST_F(JourneyRun, FromAnEmptyFolderTheJourneyAnalysesASlideAtTheStandInAndWinsT
 // the player presented last saved: the harness reports both and never hangs.
 TEST_F(JourneyRun, AWaitThatNeverComesEndsTheRunWithItsLastFrameAndItsLog)
 {
-    const JourneyRunResult run = PlayJourney(*s_Stage, Home("never"), "never",
+    const JourneyRunResult run = PlayJourney(*s_Stage, EmptyHome("never"), "never",
                                              "wait scene Start within 1000\nwait scene Nowhere within 40\n");
     EXPECT_EQ(run.status, kScriptStatus) << run.Tail();
     EXPECT_TRUE(run.Logged("-input: wait scene Nowhere (line 2) was not met within 40 frames")) << run.Tail();
