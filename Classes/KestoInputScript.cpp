@@ -3,6 +3,7 @@
 #include "Platform/iOS/KeyNames.h"
 #include "Runtime/Foundation/Files/FileUtilities.h"
 #include "Runtime/Foundation/Log/FormatString.h"
+#include "Runtime/Foundation/Log/LogSink.h"
 
 #include <algorithm>
 #include <charconv>
@@ -299,7 +300,7 @@ std::string ParseLine(const std::vector<std::string_view>& words, std::vector<Ke
         return FormatString("a line starts with a frame number from 1 to %llu, not %s",
                             static_cast<unsigned long long>(kKestoInputScriptMaxFrame), Quoted(words[0]).c_str());
     if (words.size() < 2)
-        return "a frame number needs an event (key, touch, text, keyboard, controller, accel, tap, background or quit)";
+        return "a frame number needs an event (key, touch, text, keyboard, controller, accel, tap, locate, background or quit)";
     if (words[1] == "key")
         return ParseKeyLine(frame, words, events);
     if (words[1] == "touch")
@@ -314,6 +315,17 @@ std::string ParseLine(const std::vector<std::string_view>& words, std::vector<Ke
         return ParseAccelerationLine(frame, words, events);
     if (words[1] == "tap")
         return ParseTapLine(frame, words, events);
+    if (words[1] == "locate")
+    {
+        if (words.size() < 3)
+            return "\"locate\" needs the path of an object";
+        KestoScriptedInput scripted;
+        scripted.frame = frame;
+        scripted.action = KestoScriptAction::Locate;
+        scripted.tapPath = JoinWords(words, 2, words.size());
+        events.push_back(scripted);
+        return std::string();
+    }
     if (words[1] == "quit" || words[1] == "background")
     {
         if (words.size() != 2)
@@ -324,7 +336,7 @@ std::string ParseLine(const std::vector<std::string_view>& words, std::vector<Ke
         events.push_back(scripted);
         return std::string();
     }
-    return "unknown event " + Quoted(words[1]) + " (key, touch, text, keyboard, controller, accel, tap, background or quit)";
+    return "unknown event " + Quoted(words[1]) + " (key, touch, text, keyboard, controller, accel, tap, locate, background or quit)";
 }
 
 std::string ParseWaitLine(const std::vector<std::string_view>& words, KestoScriptWait& wait)
@@ -453,6 +465,19 @@ bool KestoInputScriptRunner::InjectDue(uint64_t frame, KestoScriptWorld& world, 
         if (scripted.action == KestoScriptAction::Background)
         {
             m_BackgroundAsked = true;
+            continue;
+        }
+        if (scripted.action == KestoScriptAction::Locate)
+        {
+            float x = 0.0f, y = 0.0f;
+            if (!world.FindTapPoint(scripted.tapPath, x, y))
+            {
+                m_State = State::Failed;
+                m_Failure = FormatString("line %zu: locate \"%s\" names no object", scripted.line, scripted.tapPath.c_str());
+                return false;
+            }
+            const std::string found = FormatString("-input: locate %s at %.0f %.0f", scripted.tapPath.c_str(), x, y);
+            ReportLogMessage(found.c_str(), 0, "", 0, kLogModeLog | kLogModeNoStackTrace, 0);
             continue;
         }
         HostInputEvent event = scripted.event;
