@@ -276,20 +276,25 @@ std::string ParseAccelerationLine(uint64_t frame, const std::vector<std::string_
     return std::string();
 }
 
-std::string ParseTapLine(uint64_t frame, const std::vector<std::string_view>& words,
-                         std::vector<KestoScriptedInput>& events)
+// "tap <path>" (a press in the frame, the release in the next) or "locate <path>" (one line).
+std::string ParseObjectLine(uint64_t frame, const std::vector<std::string_view>& words,
+                            std::vector<KestoScriptedInput>& events)
 {
     if (words.size() < 3)
-        return "\"tap\" needs the path of an object";
+        return "\"" + std::string(words[1]) + "\" needs the path of an object";
+    const bool tap = words[1] == "tap";
     KestoScriptedInput scripted;
     scripted.frame = frame;
-    scripted.action = KestoScriptAction::Tap;
+    scripted.action = tap ? KestoScriptAction::Tap : KestoScriptAction::Locate;
     scripted.tapPath = JoinWords(words, 2, words.size());
     scripted.event.kind = HostInputEventKind::TouchDown;
     events.push_back(scripted);
-    scripted.frame = frame + 1;
-    scripted.event.kind = HostInputEventKind::TouchUp;
-    events.push_back(scripted);
+    if (tap)
+    {
+        scripted.frame = frame + 1;
+        scripted.event.kind = HostInputEventKind::TouchUp;
+        events.push_back(scripted);
+    }
     return std::string();
 }
 
@@ -313,19 +318,8 @@ std::string ParseLine(const std::vector<std::string_view>& words, std::vector<Ke
         return ParseControllerLine(frame, words, events);
     if (words[1] == "accel")
         return ParseAccelerationLine(frame, words, events);
-    if (words[1] == "tap")
-        return ParseTapLine(frame, words, events);
-    if (words[1] == "locate")
-    {
-        if (words.size() < 3)
-            return "\"locate\" needs the path of an object";
-        KestoScriptedInput scripted;
-        scripted.frame = frame;
-        scripted.action = KestoScriptAction::Locate;
-        scripted.tapPath = JoinWords(words, 2, words.size());
-        events.push_back(scripted);
-        return std::string();
-    }
+    if (words[1] == "tap" || words[1] == "locate")
+        return ParseObjectLine(frame, words, events);
     if (words[1] == "quit" || words[1] == "background")
     {
         if (words.size() != 2)

@@ -1,5 +1,7 @@
 #include "Tests/EndToEnd/JourneyPointer.h"
 
+#include "Tests/Window/ShownWindow.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -7,34 +9,6 @@
 
 namespace EndToEnd
 {
-namespace
-{
-// The first shown top-level window and where it stands on the screen.
-bool FindShownWindow(Display* display, int& x, int& y, int& width, int& height)
-{
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return false;
-    bool found = false;
-    for (unsigned i = 0; i < count && !found; ++i)
-    {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.map_state != IsViewable ||
-            attributes.width < 2 || attributes.height < 2)
-            continue;
-        Window child = 0;
-        found = XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child) != 0;
-        width = attributes.width;
-        height = attributes.height;
-    }
-    if (children != nullptr)
-        XFree(children);
-    return found;
-}
-} // namespace
-
 bool ClickInGameWindow(const std::string& name, float x, float y, int screenWidth, int screenHeight, std::string& error)
 {
     Display* display = XOpenDisplay(name.c_str());
@@ -47,7 +21,7 @@ bool ClickInGameWindow(const std::string& name, float x, float y, int screenWidt
         return false;
     }
     int windowX = 0, windowY = 0, width = 0, height = 0;
-    if (!FindShownWindow(display, windowX, windowY, width, height))
+    if (!FindShownTopLevelWindow(display, nullptr, windowX, windowY, width, height))
     {
         XCloseDisplay(display);
         error = "no window is shown on " + name;
