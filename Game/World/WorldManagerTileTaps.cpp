@@ -207,6 +207,8 @@ void WorldManager::settleReturnFromReversi()
     // Saved at once: a program killed before the next pause must neither charge the game again
     // nor lose the won level.
     gameManager->SavePrefs();
+    GameLog("[World] The game on tile " + std::to_string(x) + ", " + std::to_string(y) + " settled " +
+            (result == 1 ? "won" : "lost") + ", lives " + std::to_string(lives));
 }
 
 void WorldManager::UpgradeNewWorldStore()
