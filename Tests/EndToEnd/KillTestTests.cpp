@@ -1,0 +1,271 @@
+// The kill test: the game's journey played by the player program, a child process, from an empty
+// data folder beside kesto-service, killed with SIGKILL at seeded moments (a presented frame, or
+// just after a save, a classification post, a slide download or a scene change) and started again
+// on the same folder and stand-in until a run ends by itself. After every start the save reads
+// without a warning, no committed step goes back, every slot saved ready has a whole picture, each
+// finished classification is at the stand-in or in the offline buffer (one extra copy at most per
+// kill), no game is charged and no tile raised without its return; at the end the offline buffer
+// is empty. Each journey prints its seed; KillSeeds.txt lists the seeds CTest replays (failing
+// ones join it), KESTO_KILL_SOAK=N plays N more drawn from the clock.
+#include "Kits/Services/ServiceSettings.h"
+#include "Tests/EndToEnd/JourneySave.h"
+#include "Tests/EndToEnd/KillRestartRun.h"
+#include "Tests/ServiceStandIn/StandInClient.h"
+#include "Tests/Support/ServiceStandInProcess.h"
+#include "Tests/Support/TemporaryDirectory.h"
+#include "Tests/Window/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace KillTestTests
+{
+namespace
+{
+using namespace EndToEnd;
+
+constexpr int kRunMilliseconds = 240000;
+// Kills per journey: each start of the game is a few seconds of the budget.
+constexpr int kKillsPerJourney = 3;
+constexpr int kLivesAtStart = 15;
+constexpr int kLivesPerGame = 3;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+int CountLines(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (const std::string& line : Lines(text))
+        count += line.find(part) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// The early journey, written from what the save says is done: the start panel's play, the story
+// while it is unread, tile 12 (the tutorial's tile: the finger finds it under the tutorial's popup
+// too), the countdown, the loading scene and the analysis until its first question shows.
+std::string JourneyScript(const JourneySave& save)
+{
+    std::string script = "wait scene Start within 600\n"
+                         "wait object UI Root/StartPanel(Clone)/Card/Play Game Button within 1500\n"
+                         "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n";
+    if (save.storyProgress < 1)
+    {
+        script += "wait scene Intro within 600\n";
+        for (int page = 1; page <= 5; ++page)
+            script += std::to_string(page * 6) + " tap UI Root/StoryPanel/Continue\n";
+    }
+    return script + "wait scene World within 2500\n"
+                    "40 touch 0 down 375 678\n"
+                    "41 touch 0 up 375 678\n"
+                    "wait scene Analysis within 3000\n"
+                    "wait log [Control] ShowQuestion(0) within 300000\n"
+                    "5 quit\n";
+}
+
+class KillTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Folder = new TemporaryDirectory();
+        s_Application = *s_Folder / "Game";
+        std::string error;
+        ASSERT_EQ(RunProgram({KESTO_CONTENT_PROGRAM, "build", std::string(KESTO_SOURCE_DIR) + "/Data", s_Application}, {},
+                             *s_Folder / "content.log", 600000, error),
+                  0)
+            << error << TailOfFile(*s_Folder / "content.log", 20);
+        s_Service = new ServiceStandInProcess();
+        ServiceStandInProcess::Options options;
+        options.program = KESTO_SERVICE_PROGRAM;
+        options.folder = s_Folder->Path();
+        options.stateFolder = *s_Folder / "state";
+        options.settingsFile = s_Application + "/" + Kits::ServiceSettings::kFileName;
+        ASSERT_TRUE(s_Service->Start(options, error)) << error;
+        // The pinned clock runs frames far faster than real time: a request's time-out in game
+        // seconds would pass while the stand-in still answers.
+        const std::string settings = ReadTextFile(options.settingsFile);
+        Kits::ClassificationSection section = Kits::ParseServiceSettings(settings).settings.classification;
+        section.requestTimeoutSeconds = 3600;
+        std::string text;
+        ASSERT_TRUE(Kits::WriteClassificationSettings(settings, section, text, error)) << error;
+        std::ofstream(options.settingsFile) << text;
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_Service;
+        s_Service = nullptr;
+        delete s_Folder;
+        s_Folder = nullptr;
+    }
+
+    // The classifications the stand-in accepted, by subject.
+    static std::map<std::string, int> AcceptedPosts()
+    {
+        std::map<std::string, int> accepted;
+        for (const HostPropertyListValue& record :
+             StandInTests::ParseJson(StandInTests::Get(s_Service->URL("/_standin/requests")).body).elements)
+            if (StandInTests::TextOf(record, "path").find("/classifications") != std::string::npos &&
+                StandInTests::IntegerOf(record, "status") == 201)
+                ++accepted[record.Find("fields")->elements.at(0).elements.at(1).text];
+        return accepted;
+    }
+
+    static PlayerRun JourneyRun(const std::string& home, const std::string& name, const JourneySave& save)
+    {
+        PlayerRun player;
+        player.program = KESTO_PLAYER_PROGRAM;
+        player.application = s_Application;
+        player.home = home;
+        player.script = home + "/" + name + ".txt";
+        player.console = home + "/" + name + ".console.txt";
+        std::filesystem::create_directories(home);
+        std::ofstream(player.script) << JourneyScript(save);
+        return player;
+    }
+
+    // The events of the journey played whole without a kill, once for the test process: the kill
+    // moments are drawn within them.
+    static const MomentCounts& Reach()
+    {
+        static const MomentCounts reach = [] {
+            const std::string home = *s_Folder / "reference";
+            const PlayerRun player = JourneyRun(home, "reference", ReadJourneySave(home));
+            const PlayerRunOutcome outcome = RunPlayer(player, std::nullopt, kRunMilliseconds);
+            EXPECT_EQ(outcome.status, 0) << outcome.error << TailOfFile(player.console, 30);
+            return outcome.counts;
+        }();
+        return reach;
+    }
+
+    // One journey of the seed; the failures name the seed and the moment.
+    void PlayJourney(uint64_t seed)
+    {
+        const MomentCounts& reach = Reach();
+        std::printf("[ KILLTEST ] seed %llu\n", static_cast<unsigned long long>(seed));
+        std::fflush(stdout);
+        ASSERT_EQ(StandInTests::Post(s_Service->URL("/_standin/reset"), "").status, 200);
+        const std::string home = *s_Folder / ("journey-" + std::to_string(seed));
+        std::filesystem::remove_all(home);
+        std::mt19937_64 random(seed);
+        JourneySave last = ReadJourneySave(home);
+        std::string consoles;
+        int kills = 0;
+        for (int run = 0;; ++run)
+        {
+            ASSERT_LT(run, kKillsPerJourney + 3) << "seed " << seed << ": the journey does not end";
+            std::optional<KillMoment> moment;
+            if (kills < kKillsPerJourney)
+                moment = DrawKillMoment(random, reach);
+            const std::string what = moment ? DescribeKillMoment(*moment) : std::string("to its end");
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run) + ", killed " + what);
+            const PlayerRun player = JourneyRun(home, "run" + std::to_string(run), last);
+            const PlayerRunOutcome outcome = RunPlayer(player, moment, kRunMilliseconds);
+            const std::string console = ReadTextFile(player.console);
+            consoles += console;
+            ASSERT_TRUE(outcome.error.empty()) << outcome.error << "\n" << TailOfFile(player.console, 30);
+            kills += outcome.killed ? 1 : 0;
+            std::printf("[ KILLTEST ]   run %d: %s\n", run, outcome.killed ? ("killed " + what).c_str() : "ended by itself");
+            std::fflush(stdout);
+            const JourneySave save = ReadJourneySave(home);
+            ExpectSound(save, last, consoles, kills);
+            last = save;
+            if (outcome.killed)
+                continue;
+            // A drawn moment the run never reached: the run ended by itself.
+            ASSERT_EQ(outcome.status, 0) << TailOfFile(player.console, 30);
+            EXPECT_GT(CountLines(console, "[Control] ShowQuestion(0)"), 0) << "the journey's end was not reached";
+            break;
+        }
+        EXPECT_TRUE(last.offlineEntries.empty()) << last.offlineEntries.front();
+    }
+
+    // What every start of the game must find.
+    static void ExpectSound(const JourneySave& save, const JourneySave& before, const std::string& consoles, int kills)
+    {
+        EXPECT_TRUE(save.warnings.empty()) << save.warnings.front();
+        for (const std::string& step : StepsGoneBack(before, save))
+            ADD_FAILURE() << step;
+        for (const std::string& slot : save.readySlotsWithoutWholeImage)
+            ADD_FAILURE() << "slot " << slot << " is saved ready without a whole picture";
+        // Each game is charged when it comes back from Reversi, and only then; a won one raises
+        // its tile once.
+        const int returns = CountLines(consoles, "[Scene] Previous: Reversi-NewUI, Next:");
+        EXPECT_GE(save.lives, kLivesAtStart - kLivesPerGame * returns) << "a game charged twice";
+        EXPECT_LE(save.tileTwelveEarned, -1 + returns) << "tile 12 raised without a won game";
+        // Each finished classification is at the stand-in or still buffered; a kill while its post
+        // was in flight may have sent it once more.
+        const std::map<std::string, int> accepted = AcceptedPosts();
+        std::map<std::string, int> buffered;
+        for (const std::string& entry : save.offlineEntries)
+            ++buffered[SubjectOfOfflineEntry(entry)];
+        const std::string submitted = "[Analysis:b] Submitting classification for slide: ";
+        for (const std::string& line : Lines(consoles))
+        {
+            const size_t at = line.find(submitted);
+            if (at == std::string::npos)
+                continue;
+            const std::string subject = line.substr(at + submitted.size());
+            const int held = (accepted.count(subject) != 0 ? accepted.at(subject) : 0) +
+                             (buffered.count(subject) != 0 ? buffered.at(subject) : 0);
+            EXPECT_GE(held, 1) << subject << " was lost";
+            EXPECT_LE(held, 1 + kills) << subject << " was sent too often";
+        }
+    }
+
+    static TemporaryDirectory* s_Folder;
+    static ServiceStandInProcess* s_Service;
+    static std::string s_Application;
+};
+
+TemporaryDirectory* KillTest::s_Folder = nullptr;
+ServiceStandInProcess* KillTest::s_Service = nullptr;
+std::string KillTest::s_Application;
+
+// The seeds CTest replays, one a line ("#" starts a comment).
+std::vector<uint64_t> ListedSeeds()
+{
+    std::vector<uint64_t> seeds;
+    for (const std::string& line : Lines(ReadTextFile(std::string(KESTO_SOURCE_DIR) + "/Tests/EndToEnd/KillSeeds.txt")))
+    {
+        const std::string text = line.substr(0, line.find('#'));
+        if (text.find_first_not_of(" \t") != std::string::npos)
+            seeds.push_back(std::stoull(text));
+    }
+    return seeds;
+}
+} // namespace
+
+TEST_F(KillTest, TheJourneyKilledAtSeededMomentsLosesNothingAndEnds)
+{
+    const std::vector<uint64_t> seeds = ListedSeeds();
+    ASSERT_FALSE(seeds.empty());
+    for (uint64_t seed : seeds)
+        PlayJourney(seed);
+}
+
+// A longer soak, outside CTest: KESTO_KILL_SOAK=N journeys of seeds drawn from the clock.
+TEST_F(KillTest, SoakOfDrawnSeeds)
+{
+    const char* soak = std::getenv("KESTO_KILL_SOAK");
+    if (soak == nullptr)
+        GTEST_SKIP() << "KESTO_KILL_SOAK is not set";
+    std::mt19937_64 clock(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    for (int journey = 0; journey < std::atoi(soak); ++journey)
+        PlayJourney(clock() % 1000000);
+}
+} // namespace KillTestTests
