@@ -1,5 +1,6 @@
 #include "Classes/KestoShellOptions.h"
 
+#include "Classes/KestoRunSeed.h"
 #include "Kits/Host/HostDevice.h"
 #include "Kits/Host/HostFolders.h"
 #include "Platform/iOS/iPhoneInfo.h"
@@ -56,6 +57,12 @@ bool IsFrameTime(std::string_view text)
 {
     double value = 0.0;
     return ParseWhole(text, value) && value > 0.0 && value <= 1.0;
+}
+
+bool IsSeed(std::string_view text)
+{
+    uint32_t value = 0;
+    return ParseWhole(text, value);
 }
 
 bool IsWholeNumber(std::string_view text)
@@ -175,6 +182,7 @@ constexpr ShellOption kShellOptions[] = {
     {"camera", nullptr, "run the first camera (a synthetic one) and show its picture in the lower left quarter"},
     {"gles2", nullptr, "refuse OpenGL ES 3 contexts, as a device without them would"},
     {"frametime", "S", "advance game time by S seconds per frame (a pinned clock: frames drawn alike on every run)", "a number of seconds above 0 and at most 1", &IsFrameTime},
+    {"seed", "N", "seed every generator the game would seed from the clock with N (with -frametime a run's choices repeat)", "a whole number from 0 to 4294967295", &IsSeed},
     {"framestats", nullptr, "print the draw calls, triangles and vertices of every presented frame"},
     {"renderingpath", "vertexlit|forward|deferred", "the rendering path of cameras that follow the player setting", "vertexlit, forward or deferred", &IsRenderingPath},
     {"metal", nullptr, "draw through the Metal device (its recording layer) instead of OpenGL ES"},
@@ -366,6 +374,18 @@ KestoShellOptions ReadKestoShellOptions()
             options.frameTime = seconds;
         else
             Warn(FormatString("-frametime needs a number of seconds above 0 and at most 1, not \"%s\"", text.c_str()));
+    }
+    if (HasCommandLineFlag("seed"))
+    {
+        const std::string text = GetCommandLineValue("seed");
+        uint32_t seed = 0;
+        if (ParseWhole(text, seed))
+        {
+            options.seed = seed;
+            SeedKestoRun(seed);
+        }
+        else
+            Warn(FormatString("-seed needs a whole number from 0 to 4294967295, not \"%s\"", text.c_str()));
     }
     if (HasCommandLineFlag("navgoal"))
     {

@@ -3,6 +3,7 @@
 #include "Classes/KestoInputScript.h"
 #include "Runtime/Foundation/Math/Vector3.h"
 
+#include <cstdint>
 #include <optional>
 
 #include <string>
@@ -41,6 +42,9 @@ struct KestoShellOptions
     // Game time advances by this many seconds per display-link frame instead of following the
     // clock ("-frametime"), so that what moves is drawn at the same places on every run; 0: real time.
     double frameTime = 0.0;
+    // The seed of every generator the game would seed from the clock ("-seed N", see
+    // KestoRunSeed.h); empty: the clock's.
+    std::optional<uint32_t> seed;
     // Print each presented frame's draw calls and triangles ("-framestats").
     bool frameStats = false;
     // The rendering path of screen cameras that follow the player setting ("-renderingpath

@@ -1,7 +1,5 @@
 #include "Tests/EndToEnd/KillRestartRun.h"
 
-#include "Tests/Window/ChildProcess.h"
-
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -16,6 +14,9 @@ namespace EndToEnd
 {
 namespace
 {
+// The journey's whole length on a loaded machine, at most.
+constexpr int kMostMilliseconds = 240000;
+
 struct MomentKindInfo
 {
     KillMomentKind kind;
@@ -56,13 +57,14 @@ std::string Ordinal(int count)
 class MomentWatch
 {
 public:
-    explicit MomentWatch(const PlayerRun& run) : m_Console(run.console)
+    MomentWatch(const std::string& home, const std::string& console, const ConsoleLineHook& hook)
+        : m_Console(console), m_Hook(hook)
     {
         m_Notify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
         if (m_Notify < 0)
             return;
-        inotify_add_watch(m_Notify, (run.home + "/Documents").c_str(), IN_MOVED_TO);
-        inotify_add_watch(m_Notify, std::filesystem::path(run.console).parent_path().c_str(), IN_MODIFY | IN_CREATE);
+        inotify_add_watch(m_Notify, (home + "/Documents").c_str(), IN_MOVED_TO);
+        inotify_add_watch(m_Notify, std::filesystem::path(console).parent_path().c_str(), IN_MODIFY | IN_CREATE);
     }
     ~MomentWatch()
     {
@@ -105,6 +107,8 @@ private:
             if (file.eof())
                 break;
             m_Read += line.size() + 1;
+            if (m_Hook)
+                m_Hook(line);
             for (size_t kind = 0; kind < kMomentKinds.size(); ++kind)
                 if (kMomentKinds[kind].line != nullptr && line.find(kMomentKinds[kind].line) != std::string::npos)
                     ++m_Counts[kind];
@@ -112,6 +116,7 @@ private:
     }
 
     std::string m_Console;
+    ConsoleLineHook m_Hook;
     int m_Notify = -1;
     size_t m_Read = 0;
     MomentCounts m_Counts{};
@@ -135,45 +140,34 @@ std::string DescribeKillMoment(const KillMoment& moment)
     return "just after the " + Ordinal(moment.count) + " " + InfoOf(moment.kind).name;
 }
 
-PlayerRunOutcome RunPlayer(const PlayerRun& run, const std::optional<KillMoment>& moment, int timeoutMilliseconds)
+WatchedRun PlayWatched(const JourneyStage& stage, const std::string& home, const std::string& name,
+                       const std::string& script, const std::optional<KillMoment>& moment, const ConsoleLineHook& hook)
 {
-    PlayerRunOutcome outcome;
-    std::filesystem::create_directories(run.home + "/Documents");
-    std::filesystem::remove(run.console);
-    std::vector<std::string> arguments = {run.program, "-app", run.application, "-headless", "-frametime", "0.05",
-                                          "-graphicsmemory", "1024", "-input", run.script};
+    WatchedRun watched;
+    // The save's folder is watched from the start, before the game makes it.
+    std::filesystem::create_directories(home + "/Documents");
+    JourneyPlayer player;
     // Each presented frame writes a line: the frames are counted as the other events are.
-    arguments.push_back("-framestats");
-    arguments.insert(arguments.end(), run.extraArguments.begin(), run.extraArguments.end());
-    ChildProcess child;
-    if (!child.Start(arguments, WithPlayerSanitizerOptions({"KESTO_DATA_HOME=" + run.home}), run.console, -1,
-                     outcome.error))
-        return outcome;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
-    MomentWatch watch(run);
-    while (std::chrono::steady_clock::now() < deadline)
+    if (!player.Start(stage, home, name, script, {"-framestats"}, watched.error))
+        return watched;
+    MomentWatch watch(home, player.LogPath(), hook);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMostMilliseconds);
+    while (player.Poll(0) < 0 && std::chrono::steady_clock::now() < deadline)
     {
         watch.Look(20);
         if (moment && watch.Reached(*moment))
         {
-            child.SendSignal(SIGKILL);
-            outcome.status = child.WaitForExit(timeoutMilliseconds);
-            // A run that ended by itself just before keeps its own status.
-            outcome.killed = outcome.status == 128 + SIGKILL;
-            outcome.counts = watch.Counts();
-            return outcome;
-        }
-        const int status = child.WaitForExit(0);
-        if (status >= 0)
-        {
-            watch.Look(0);
-            outcome.status = status;
-            outcome.counts = watch.Counts();
-            return outcome;
+            player.Kill();
+            break;
         }
     }
-    outcome.error = "the run did not end in time";
-    child.Kill();
-    return outcome;
+    watched.result = player.Wait(kMostMilliseconds);
+    watch.Look(0);
+    watched.counts = watch.Counts();
+    // A run that ended by itself just before keeps its own status.
+    watched.killed = moment && watched.result.status == 128 + SIGKILL;
+    if (watched.result.status < 0)
+        watched.error = "the run did not end in time";
+    return watched;
 }
 } // namespace EndToEnd

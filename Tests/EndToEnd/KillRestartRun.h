@@ -4,8 +4,11 @@
 // its Nth save, classification post, slide download or scene change. The moment is watched from
 // outside, as nothing inside the game may know it is coming: the console lines the child writes
 // (flushed line by line) and the save file it renames into place.
+#include "Tests/EndToEnd/JourneyRun.h"
+
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -38,22 +41,10 @@ KillMoment DrawKillMoment(std::mt19937_64& random, const MomentCounts& reach);
 // "the 3rd scene change" and the like, for failure messages and the printed seed.
 std::string DescribeKillMoment(const KillMoment& moment);
 
-struct PlayerRun
+// What a watched run did: its end (the log, the status, 128 + 9 when killed) and its events.
+struct WatchedRun
 {
-    std::string program;
-    std::string application;
-    // The device's data folder (the game's save in its "Documents").
-    std::string home;
-    std::string script;
-    // Where the child's console goes.
-    std::string console;
-    std::vector<std::string> extraArguments;
-};
-
-struct PlayerRunOutcome
-{
-    // The exit status (128 + signal when killed), -1 when the run did not end in time.
-    int status = -1;
+    JourneyRunResult result;
     // Whether the moment came and the run was killed at it.
     bool killed = false;
     // The events the run made until it ended or was killed.
@@ -61,6 +52,13 @@ struct PlayerRunOutcome
     std::string error;
 };
 
-// Runs the player headless on the pinned clock with the script; without a moment to its end.
-PlayerRunOutcome RunPlayer(const PlayerRun& run, const std::optional<KillMoment>& moment, int timeoutMilliseconds);
+// Called with each line the run writes to its console as it comes, for a test that acts on the
+// world outside the game at a moment of the run (the stand-in going offline).
+using ConsoleLineHook = std::function<void(const std::string& line)>;
+
+// One start of the player on the folder with the script (see JourneyPlayer), killed at the moment
+// when one is given and it comes; otherwise to its end.
+WatchedRun PlayWatched(const JourneyStage& stage, const std::string& home, const std::string& name,
+                       const std::string& script, const std::optional<KillMoment>& moment,
+                       const ConsoleLineHook& hook = {});
 } // namespace EndToEnd

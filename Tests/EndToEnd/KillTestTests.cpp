@@ -7,11 +7,9 @@
 // kill), no game is charged and no tile raised without its return; at the end the offline buffer
 // is empty. Each journey prints its seed; KillSeeds.txt lists the seeds CTest replays (failing
 // ones join it), KESTO_KILL_SOAK=N plays N more drawn from the clock.
-#include "Kits/Services/ServiceSettings.h"
 #include "Tests/EndToEnd/JourneySave.h"
 #include "Tests/EndToEnd/KillRestartRun.h"
 #include "Tests/ServiceStandIn/StandInClient.h"
-#include "Tests/Support/ServiceStandInProcess.h"
 #include "Tests/Support/TemporaryDirectory.h"
 #include "Tests/Window/ChildProcess.h"
 
@@ -31,7 +29,6 @@ namespace
 {
 using namespace EndToEnd;
 
-constexpr int kRunMilliseconds = 240000;
 // Kills per journey: each start of the game is a few seconds of the budget.
 constexpr int kKillsPerJourney = 3;
 constexpr int kLivesAtStart = 15;
@@ -82,60 +79,32 @@ protected:
     static void SetUpTestSuite()
     {
         s_Folder = new TemporaryDirectory();
-        s_Application = *s_Folder / "Game";
+        s_Stage = new JourneyStage();
         std::string error;
-        ASSERT_EQ(RunProgram({KESTO_CONTENT_PROGRAM, "build", std::string(KESTO_SOURCE_DIR) + "/Data", s_Application}, {},
-                             *s_Folder / "content.log", 600000, error),
-                  0)
-            << error << TailOfFile(*s_Folder / "content.log", 20);
-        s_Service = new ServiceStandInProcess();
-        ServiceStandInProcess::Options options;
-        options.program = KESTO_SERVICE_PROGRAM;
-        options.folder = s_Folder->Path();
-        options.stateFolder = *s_Folder / "state";
-        options.settingsFile = s_Application + "/" + Kits::ServiceSettings::kFileName;
-        ASSERT_TRUE(s_Service->Start(options, error)) << error;
-        // The pinned clock runs frames far faster than real time: a request's time-out in game
-        // seconds would pass while the stand-in still answers.
-        const std::string settings = ReadTextFile(options.settingsFile);
-        Kits::ClassificationSection section = Kits::ParseServiceSettings(settings).settings.classification;
-        section.requestTimeoutSeconds = 3600;
-        std::string text;
-        ASSERT_TRUE(Kits::WriteClassificationSettings(settings, section, text, error)) << error;
-        std::ofstream(options.settingsFile) << text;
+        if (!s_Stage->Start(s_Folder->Path(), error))
+            s_Error = error;
     }
 
     static void TearDownTestSuite()
     {
-        delete s_Service;
-        s_Service = nullptr;
+        delete s_Stage;
+        s_Stage = nullptr;
         delete s_Folder;
         s_Folder = nullptr;
     }
+
+    void SetUp() override { ASSERT_TRUE(s_Error.empty()) << s_Error; }
 
     // The classifications the stand-in accepted, by subject.
     static std::map<std::string, int> AcceptedPosts()
     {
         std::map<std::string, int> accepted;
         for (const HostPropertyListValue& record :
-             StandInTests::ParseJson(StandInTests::Get(s_Service->URL("/_standin/requests")).body).elements)
+             StandInTests::ParseJson(StandInTests::Get(s_Stage->Service().URL("/_standin/requests")).body).elements)
             if (StandInTests::TextOf(record, "path").find("/classifications") != std::string::npos &&
                 StandInTests::IntegerOf(record, "status") == 201)
                 ++accepted[record.Find("fields")->elements.at(0).elements.at(1).text];
         return accepted;
-    }
-
-    static PlayerRun JourneyRun(const std::string& home, const std::string& name, const JourneySave& save)
-    {
-        PlayerRun player;
-        player.program = KESTO_PLAYER_PROGRAM;
-        player.application = s_Application;
-        player.home = home;
-        player.script = home + "/" + name + ".txt";
-        player.console = home + "/" + name + ".console.txt";
-        std::filesystem::create_directories(home);
-        std::ofstream(player.script) << JourneyScript(save);
-        return player;
     }
 
     // The events of the journey played whole without a kill, once for the test process: the kill
@@ -144,10 +113,9 @@ protected:
     {
         static const MomentCounts reach = [] {
             const std::string home = *s_Folder / "reference";
-            const PlayerRun player = JourneyRun(home, "reference", ReadJourneySave(home));
-            const PlayerRunOutcome outcome = RunPlayer(player, std::nullopt, kRunMilliseconds);
-            EXPECT_EQ(outcome.status, 0) << outcome.error << TailOfFile(player.console, 30);
-            return outcome.counts;
+            const WatchedRun run = PlayWatched(*s_Stage, home, "reference", JourneyScript(ReadJourneySave(home)), std::nullopt);
+            EXPECT_EQ(run.result.status, 0) << run.error << run.result.Tail();
+            return run.counts;
         }();
         return reach;
     }
@@ -158,7 +126,7 @@ protected:
         const MomentCounts& reach = Reach();
         std::printf("[ KILLTEST ] seed %llu\n", static_cast<unsigned long long>(seed));
         std::fflush(stdout);
-        ASSERT_EQ(StandInTests::Post(s_Service->URL("/_standin/reset"), "").status, 200);
+        ASSERT_EQ(StandInTests::Post(s_Stage->Service().URL("/_standin/reset"), "").status, 200);
         const std::string home = *s_Folder / ("journey-" + std::to_string(seed));
         std::filesystem::remove_all(home);
         std::mt19937_64 random(seed);
@@ -173,11 +141,10 @@ protected:
                 moment = DrawKillMoment(random, reach);
             const std::string what = moment ? DescribeKillMoment(*moment) : std::string("to its end");
             SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run) + ", killed " + what);
-            const PlayerRun player = JourneyRun(home, "run" + std::to_string(run), last);
-            const PlayerRunOutcome outcome = RunPlayer(player, moment, kRunMilliseconds);
-            const std::string console = ReadTextFile(player.console);
+            const WatchedRun outcome = PlayWatched(*s_Stage, home, "run" + std::to_string(run), JourneyScript(last), moment);
+            const std::string console = ReadTextFile(outcome.result.logPath);
             consoles += console;
-            ASSERT_TRUE(outcome.error.empty()) << outcome.error << "\n" << TailOfFile(player.console, 30);
+            ASSERT_TRUE(outcome.error.empty()) << outcome.error << "\n" << outcome.result.Tail();
             kills += outcome.killed ? 1 : 0;
             std::printf("[ KILLTEST ]   run %d: %s\n", run, outcome.killed ? ("killed " + what).c_str() : "ended by itself");
             std::fflush(stdout);
@@ -187,7 +154,7 @@ protected:
             if (outcome.killed)
                 continue;
             // A drawn moment the run never reached: the run ended by itself.
-            ASSERT_EQ(outcome.status, 0) << TailOfFile(player.console, 30);
+            ASSERT_EQ(outcome.result.status, 0) << outcome.result.Tail();
             EXPECT_GT(CountLines(console, "[Control] ShowQuestion(0)"), 0) << "the journey's end was not reached";
             break;
         }
@@ -227,14 +194,10 @@ protected:
         }
     }
 
-    static TemporaryDirectory* s_Folder;
-    static ServiceStandInProcess* s_Service;
-    static std::string s_Application;
+    static inline TemporaryDirectory* s_Folder = nullptr;
+    static inline JourneyStage* s_Stage = nullptr;
+    static inline std::string s_Error;
 };
-
-TemporaryDirectory* KillTest::s_Folder = nullptr;
-ServiceStandInProcess* KillTest::s_Service = nullptr;
-std::string KillTest::s_Application;
 
 // The seeds CTest replays, one a line ("#" starts a comment).
 std::vector<uint64_t> ListedSeeds()

@@ -1,0 +1,161 @@
+// The game end to end as a player makes it: kesto-player a child process on an empty persistent
+// folder beside kesto-service, played headless by the script the journey writes from what the
+// stand-in serves; and a run whose script waits for something that never comes, which ends with
+// the script's status, its last frame and its log instead of hanging.
+#include "Kits/Prefs/PrefsStore.h"
+#include "Tests/EndToEnd/Journey.h"
+#include "Tests/EndToEnd/JourneyRun.h"
+#include "Tests/ServiceStandIn/StandInClient.h"
+#include "Tests/Support/GoldenFrame.h"
+#include "Tests/Support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace EndToEnd
+{
+namespace
+{
+// The player's status when its input script cannot go on.
+constexpr int kScriptStatus = 4;
+
+class JourneyRun : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Folder = new TemporaryDirectory();
+        s_Stage = new JourneyStage();
+        std::string error;
+        if (!s_Stage->Start(s_Folder->Path(), error))
+            s_Error = error;
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_Stage;
+        s_Stage = nullptr;
+        delete s_Folder;
+        s_Folder = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_Error.empty()) << s_Error;
+    }
+
+    // An empty persistent folder of the test's own.
+    static std::string Home(const std::string& name) { return *s_Folder / name; }
+
+    static inline TemporaryDirectory* s_Folder = nullptr;
+    static inline JourneyStage* s_Stage = nullptr;
+    static inline std::string s_Error;
+};
+
+// The scenes in the order the game changed to them ("[Scene] Previous: A, Next: B").
+std::vector<std::string> ScenesPassed(const JourneyRunResult& run)
+{
+    const std::string marker = "[Scene] Previous: ";
+    std::vector<std::string> scenes;
+    for (const std::string& line : run.log)
+        if (const size_t at = line.find(marker); at != std::string::npos)
+        {
+            const size_t next = line.find(", Next: ", at);
+            if (next != std::string::npos)
+                scenes.push_back(line.substr(next + 8));
+        }
+    return scenes;
+}
+
+// The classifications the stand-in accepted, by subject.
+std::vector<std::string> AcceptedSubjects(const std::string& baseUrl)
+{
+    std::vector<std::string> subjects;
+    for (const HostPropertyListValue& record :
+         StandInTests::ParseJson(StandInTests::Get(baseUrl + "/_standin/requests").body).elements)
+        if (StandInTests::TextOf(record, "path").find("/classifications") != std::string::npos &&
+            StandInTests::IntegerOf(record, "status") == 201)
+            subjects.push_back(record.Find("fields")->elements.at(0).elements.at(1).text);
+    return subjects;
+}
+} // namespace
+
+TEST(JourneyScript, TheAnswersTappedStopWhereTheSlideEnds)
+{
+    JourneyDataset dataset;
+    dataset.questions = {{2, 0, 0}, {5, 0, 5}, {3, 3, 0}, {6, 0, 0}};
+    struct Case
+    {
+        const char* answers;
+        std::vector<int> tapped;
+    };
+    const Case cases[] = {
+        {"2000", {2}},          // "No" on the first question ends the slide
+        {"1520", {1, 5}},       // the skip answer ends it
+        {"1123", {1, 1, 2, 3}}, // the last question ends it
+        {"11", {1, 1}},         // answers run out
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(AnswersTapped(dataset, test.answers), test.tapped) << test.answers;
+    EXPECT_EQ(AnswerButtonPath(dataset.questions[0], 2), "UI Root/panelMain/panelMainQuestion/panel2Buckets/btnAnswer_2");
+    EXPECT_EQ(AnswerButtonPath({5, 3, 0}, 1), "UI Root/panelMain/panelMainQuestion/panelAnswersStaining/btnAnswer_1");
+    EXPECT_EQ(AnswerButtonPath(dataset.questions[2], 3),
+              "UI Root/panelMain/panelMainQuestion/panelAnswersWeakModStrong/btnAnswer_3");
+}
+
+// From an empty folder: "Start", play, the story, the world map; the first tutorial closed plays
+// tile 12, whose countdown leads through the loading scene to the analysis; the three control
+// slides are answered with their known answers (none posted), the group's first slide as its
+// community did (posted and accepted); the thanks panel's Reversi button leads to the Reversi
+// scene, where the first tutorial level is won and saved.
+TEST_F(JourneyRun, FromAnEmptyFolderTheJourneyAnalysesASlideAtTheStandInAndWinsTheFirstTutorial)
+{
+    JourneyDataset dataset;
+    std::string error;
+    ASSERT_TRUE(ReadServedDataset(s_Stage->BaseUrl(), dataset, error)) << error;
+    const Journey journey(dataset);
+    const std::string home = Home("journey");
+    const JourneyRunResult run = PlayJourney(*s_Stage, home, "journey", journey.Script());
+    ASSERT_EQ(run.status, 0) << run.Tail();
+    EXPECT_FALSE(run.Logged("-input:")) << run.Tail();
+
+    // The script waited for "Start" and for the loading scene before "Analysis"; the game's own
+    // record of its scene changes follows.
+    const std::vector<std::string> expected = {"Intro", "World", "Analysis", "Reversi-NewUI"};
+    EXPECT_EQ(ScenesPassed(run), expected);
+    EXPECT_TRUE(run.Logged("requestTileUpgradeOrPlayReversi,  pfbTile12"));
+    EXPECT_TRUE(run.Logged("Going to analysis scene. triggeringGame: True"));
+    // Three control slides, none posted, then the group's slide.
+    int controls = 0;
+    for (int line = run.LineOf("it's a control slide."); line >= 0; line = run.LineOf("it's a control slide.", line))
+        ++controls;
+    EXPECT_EQ(controls, 3);
+    EXPECT_TRUE(run.Logged("[Analysis:b] Submitting classification for slide: " + journey.GroupSubject()));
+    EXPECT_EQ(AcceptedSubjects(s_Stage->BaseUrl()), std::vector<std::string>{journey.GroupSubject()});
+
+    std::vector<std::string> warnings;
+    PrefsStore saved(home + "/Documents", [&](PrefsStore::Severity, const std::string& message) { warnings.push_back(message); });
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(saved.GetInt("slidesAnalysed", 0), 4);
+    EXPECT_EQ(saved.GetInt("NumControlSlidesCompleted", 0), 3);
+    EXPECT_EQ(saved.GetInt("ReversiReturnSuccessfully", 0), 1);
+}
+
+// A wait that never comes ends the run with the script's status, naming the wait, and the frame
+// the player presented last saved: the harness reports both and never hangs.
+TEST_F(JourneyRun, AWaitThatNeverComesEndsTheRunWithItsLastFrameAndItsLog)
+{
+    const JourneyRunResult run = PlayJourney(*s_Stage, Home("never"), "never",
+                                             "wait scene Start within 1000\nwait scene Nowhere within 40\n");
+    EXPECT_EQ(run.status, kScriptStatus) << run.Tail();
+    EXPECT_TRUE(run.Logged("-input: wait scene Nowhere (line 2) was not met within 40 frames")) << run.Tail();
+    ASSERT_FALSE(run.lastFrame.empty()) << "no last frame was saved";
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(run.lastFrame, rgba, width, height)) << run.lastFrame;
+    EXPECT_EQ(width, 750);
+    EXPECT_EQ(height, 1334);
+}
+} // namespace EndToEnd
