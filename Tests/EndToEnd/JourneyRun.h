@@ -23,13 +23,20 @@ public:
     // with the reason when either fails.
     bool Start(const std::string& folder, std::string& error);
 
+    // The stand-in stopped (SIGTERM) and started again on its port with its state: what it
+    // accepted before is kept, its request records start afresh.
+    bool RestartService(std::string& error);
+
     const std::string& Application() const { return m_Application; }
     ServiceStandInProcess& Service() { return m_Service; }
     // "http://127.0.0.1:<port>".
     std::string BaseUrl() const { return m_Service.URL(""); }
 
 private:
+    bool StartService(std::string& error);
+
     std::string m_Application;
+    ServiceStandInProcess::Options m_Options;
     ServiceStandInProcess m_Service;
 };
 

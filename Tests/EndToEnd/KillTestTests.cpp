@@ -8,6 +8,7 @@
 // is empty. Each journey prints its seed; KillSeeds.txt lists the seeds CTest replays (failing
 // ones join it), KESTO_KILL_SOAK=N plays N more drawn from the clock.
 #include "Tests/EndToEnd/JourneySave.h"
+#include "Tests/EndToEnd/JourneyStageSuite.h"
 #include "Tests/EndToEnd/KillRestartRun.h"
 #include "Tests/ServiceStandIn/StandInClient.h"
 #include "Tests/Support/TemporaryDirectory.h"
@@ -73,28 +74,9 @@ std::string JourneyScript(const JourneySave& save)
                     "5 quit\n";
 }
 
-class KillTest : public ::testing::Test
+class KillTest : public JourneyStageSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_Folder = new TemporaryDirectory();
-        s_Stage = new JourneyStage();
-        std::string error;
-        if (!s_Stage->Start(s_Folder->Path(), error))
-            s_Error = error;
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_Stage;
-        s_Stage = nullptr;
-        delete s_Folder;
-        s_Folder = nullptr;
-    }
-
-    void SetUp() override { ASSERT_TRUE(s_Error.empty()) << s_Error; }
-
     // The classifications the stand-in accepted, by subject.
     static std::map<std::string, int> AcceptedPosts()
     {
@@ -112,7 +94,7 @@ protected:
     static const MomentCounts& Reach()
     {
         static const MomentCounts reach = [] {
-            const std::string home = *s_Folder / "reference";
+            const std::string home = Home("reference");
             const WatchedRun run = PlayWatched(*s_Stage, home, "reference", JourneyScript(ReadJourneySave(home)), std::nullopt);
             EXPECT_EQ(run.result.status, 0) << run.error << run.result.Tail();
             return run.counts;
@@ -127,7 +109,7 @@ protected:
         std::printf("[ KILLTEST ] seed %llu\n", static_cast<unsigned long long>(seed));
         std::fflush(stdout);
         ASSERT_EQ(StandInTests::Post(s_Stage->Service().URL("/_standin/reset"), "").status, 200);
-        const std::string home = *s_Folder / ("journey-" + std::to_string(seed));
+        const std::string home = Home("journey-" + std::to_string(seed));
         std::filesystem::remove_all(home);
         std::mt19937_64 random(seed);
         JourneySave last = ReadJourneySave(home);
@@ -194,9 +176,6 @@ protected:
         }
     }
 
-    static inline TemporaryDirectory* s_Folder = nullptr;
-    static inline JourneyStage* s_Stage = nullptr;
-    static inline std::string s_Error;
 };
 
 // The seeds CTest replays, one a line ("#" starts a comment).

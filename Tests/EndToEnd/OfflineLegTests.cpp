@@ -1,0 +1,146 @@
+// The journey's offline leg: the stand-in's service goes offline while the player analyses (once
+// the control slides are done), so the group slide's post fails; the game keeps the classification
+// in its offline buffer and goes on (the thanks panel, Reversi, the won level), sending nothing
+// while the slide buffer has room. The stand-in then stops and comes back on its port with its
+// state; the game's next start fills the slide buffer and only then sends the buffered
+// classification, which the stand-in accepts once, leaving the buffer empty. And a save damaged
+// by hand: the game loads what it can, with the store's warnings, and plays on from it.
+#include "Kits/Prefs/PrefsStore.h"
+#include "Tests/EndToEnd/Journey.h"
+#include "Tests/EndToEnd/JourneySave.h"
+#include "Tests/EndToEnd/JourneyStageSuite.h"
+#include "Tests/EndToEnd/KillRestartRun.h"
+#include "Tests/ServiceStandIn/StandInClient.h"
+#include "Tests/Window/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace EndToEnd
+{
+namespace
+{
+constexpr char kPosted[] = "[Analysis:g] PostClassification successful.";
+constexpr char kResent[] = "PostClassification successful, so item is being removed from buffer.";
+constexpr char kResendAsked[] = "RunOfflineSubmissionChecks - Submissions required...";
+constexpr char kControlDone[] = "it's a control slide.";
+constexpr char kSlideDownloaded[] = "DownloadSlide successful. (buffer index";
+
+// From "Start" to the world map for a player who has read the story; then what follows.
+std::string BackToTheWorld(const std::string& then)
+{
+    return "wait scene Start within 1000\n"
+           "wait object UI Root/StartPanel(Clone)/Card/Play Game Button within 2000\n"
+           "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n"
+           "wait scene World within 2000\n" +
+           then;
+}
+
+int Accepted(const JourneyStage& stage, const std::string& subject)
+{
+    int accepted = 0;
+    for (const HostPropertyListValue& record :
+         StandInTests::ParseJson(StandInTests::Get(stage.BaseUrl() + "/_standin/requests").body).elements)
+        if (StandInTests::TextOf(record, "path").find("/classifications") != std::string::npos &&
+            StandInTests::IntegerOf(record, "status") == 201 &&
+            record.Find("fields")->elements.at(0).elements.at(1).text == subject)
+            ++accepted;
+    return accepted;
+}
+
+// The client's lines of a run, for a failure message.
+std::string Sketch(const JourneyRunResult& run)
+{
+    std::string sketch;
+    for (const std::string& line : run.log)
+        if (line.find("[Analysis") != std::string::npos || line.find("[WebRequest]") != std::string::npos ||
+            line.find("[Scene]") != std::string::npos || line.find("-input") != std::string::npos)
+            sketch += line.substr(0, 160) + "\n";
+    return sketch.size() > 20000 ? sketch.substr(sketch.size() - 20000) : sketch;
+}
+
+class OfflineLeg : public JourneyStageSuite
+{
+};
+} // namespace
+
+TEST_F(OfflineLeg, TheClassificationWaitsInTheOfflineBufferAndReachesTheStandInOnceTheSlideBufferIsFull)
+{
+    JourneyDataset dataset;
+    std::string error;
+    ASSERT_TRUE(ReadServedDataset(s_Stage->BaseUrl(), dataset, error)) << error;
+    const Journey journey(dataset);
+    // The journey as it is, but for the group slide's post, which fails.
+    std::string script = journey.Script();
+    const size_t post = script.find(std::string("wait log ") + kPosted);
+    ASSERT_NE(post, std::string::npos);
+    script.replace(post, script.find(" within", post) - post, "wait log PostClassification error");
+    // The service goes offline once the last control slide is done: its group slide is prepared
+    // behind the thanks panel already.
+    int controls = 0;
+    const std::string faults = s_Stage->BaseUrl() + "/_standin/faults";
+    const std::string home = Home("offline");
+    const WatchedRun offline = PlayWatched(*s_Stage, home, "offline", script, std::nullopt, [&](const std::string& line) {
+        if (line.find(kControlDone) != std::string::npos && ++controls == 3)
+            EXPECT_EQ(StandInTests::Post(faults, "prefix=/service/&kind=offline").status, 201);
+    });
+    ASSERT_EQ(offline.result.status, 0) << offline.error << Sketch(offline.result);
+    EXPECT_TRUE(offline.result.Logged("[Analysis:b] Submitting classification for slide: " + journey.GroupSubject()));
+    EXPECT_FALSE(offline.result.Logged(kPosted));
+    // Offline, the game plays on: the thanks panel's Reversi button, the level won and saved.
+    EXPECT_TRUE(offline.result.Logged("[Scene] Previous: Analysis, Next: Reversi-NewUI"));
+    // Nothing is resent while the slide buffer has room.
+    EXPECT_FALSE(offline.result.Logged(kResendAsked));
+    const JourneySave kept = ReadJourneySave(home);
+    EXPECT_TRUE(kept.warnings.empty()) << kept.warnings.front();
+    ASSERT_EQ(kept.offlineEntries.size(), 1u);
+    EXPECT_EQ(SubjectOfOfflineEntry(kept.offlineEntries[0]), journey.GroupSubject());
+    EXPECT_EQ(Accepted(*s_Stage, journey.GroupSubject()), 0);
+    EXPECT_EQ(kept.slidesAnalysed, 4);
+
+    // The stand-in stops and comes back with what it knew; the game's next visit sends the
+    // classification, after the slide buffer's last empty slot is filled.
+    ASSERT_TRUE(s_Stage->RestartService(error)) << error;
+    const WatchedRun online = PlayWatched(*s_Stage, home, "online",
+                                          BackToTheWorld(std::string("wait log ") + kResent + " within 8000\n1 quit\n"),
+                                          std::nullopt);
+    ASSERT_EQ(online.result.status, 0) << online.error << Sketch(online.result);
+    const int resend = online.result.LineOf(kResendAsked);
+    ASSERT_GE(resend, 0);
+    int lastDownload = -1;
+    for (int line = online.result.LineOf(kSlideDownloaded); line >= 0; line = online.result.LineOf(kSlideDownloaded, line))
+        lastDownload = line;
+    EXPECT_LT(lastDownload, resend) << "a slide was fetched after the resend: the buffer was not full";
+    const JourneySave sent = ReadJourneySave(home);
+    EXPECT_TRUE(sent.warnings.empty()) << sent.warnings.front();
+    EXPECT_TRUE(sent.offlineEntries.empty()) << sent.offlineEntries.front();
+    EXPECT_TRUE(sent.readySlotsWithoutWholeImage.empty()) << sent.readySlotsWithoutWholeImage.front();
+    EXPECT_EQ(Accepted(*s_Stage, journey.GroupSubject()), 1);
+}
+
+// A save with entries damaged by hand (a value that is not its type's, an entry of too many
+// fields, an unknown type): the store warns of each, the game keeps the rest (the story read, the
+// sound switched off) and reaches the world map.
+TEST_F(OfflineLeg, ASaveDamagedByHandLoadsWhatItCanWithTheStoresWarnings)
+{
+    const std::string home = Home("damaged");
+    std::filesystem::create_directories(home + "/Documents");
+    std::ofstream(home + "/Documents/PlayerPrefs.txt")
+        << "currentStoryProgress : 1 : System.Int32 ; worldTutorialStage : lots : System.Int32 ; "
+           "slidesAnalysed : 3 : extra : System.Int32 ; potions : 15,0,0,0,0,0,0 : System.Strange ; "
+           "soundOn : False : System.Boolean\n";
+    const WatchedRun run = PlayWatched(*s_Stage, home, "damaged", BackToTheWorld("20 quit\n"), std::nullopt);
+    ASSERT_EQ(run.result.status, 0) << run.error << run.result.Tail();
+    EXPECT_TRUE(run.result.Logged("skipped the entry of key \"worldTutorialStage\"")) << run.result.Tail();
+    EXPECT_TRUE(run.result.Logged("parameterContent has 4 elements"));
+    EXPECT_TRUE(run.result.Logged("Unsupported type: System.Strange"));
+    const JourneySave save = ReadJourneySave(home);
+    EXPECT_EQ(save.storyProgress, 1);
+    PrefsStore store(home + "/Documents", [](PrefsStore::Severity, const std::string&) {});
+    EXPECT_FALSE(store.GetBool("soundOn", true)) << "a sound entry beside the damaged ones was lost";
+}
+} // namespace EndToEnd
