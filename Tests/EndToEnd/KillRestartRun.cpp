@@ -94,6 +94,7 @@ public:
         CountNewLines();
     }
     bool Reached(const KillMoment& moment) const { return m_Counts[static_cast<size_t>(moment.kind)] >= moment.count; }
+    bool HookAsksKill() const { return m_HookAsksKill; }
     const MomentCounts& Counts() const { return m_Counts; }
 
 private:
@@ -107,8 +108,7 @@ private:
             if (file.eof())
                 break;
             m_Read += line.size() + 1;
-            if (m_Hook)
-                m_Hook(line);
+            m_HookAsksKill = m_HookAsksKill || (m_Hook && m_Hook(line));
             for (size_t kind = 0; kind < kMomentKinds.size(); ++kind)
                 if (kMomentKinds[kind].line != nullptr && line.find(kMomentKinds[kind].line) != std::string::npos)
                     ++m_Counts[kind];
@@ -117,6 +117,7 @@ private:
 
     std::string m_Console;
     ConsoleLineHook m_Hook;
+    bool m_HookAsksKill = false;
     int m_Notify = -1;
     size_t m_Read = 0;
     MomentCounts m_Counts{};
@@ -140,6 +141,15 @@ std::string DescribeKillMoment(const KillMoment& moment)
     return "just after the " + Ordinal(moment.count) + " " + InfoOf(moment.kind).name;
 }
 
+std::string BackToTheWorld(const std::string& then)
+{
+    return "wait scene Start within 1000\n"
+           "wait object UI Root/StartPanel(Clone)/Card/Play Game Button within 2000\n"
+           "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n"
+           "wait scene World within 2000\n" +
+           then;
+}
+
 WatchedRun PlayWatched(const JourneyStage& stage, const std::string& home, const std::string& name,
                        const std::string& script, const std::optional<KillMoment>& moment, const ConsoleLineHook& hook)
 {
@@ -155,7 +165,7 @@ WatchedRun PlayWatched(const JourneyStage& stage, const std::string& home, const
     while (player.Poll(0) < 0 && std::chrono::steady_clock::now() < deadline)
     {
         watch.Look(20);
-        if (moment && watch.Reached(*moment))
+        if ((moment && watch.Reached(*moment)) || watch.HookAsksKill())
         {
             player.Kill();
             break;
@@ -165,7 +175,7 @@ WatchedRun PlayWatched(const JourneyStage& stage, const std::string& home, const
     watch.Look(0);
     watched.counts = watch.Counts();
     // A run that ended by itself just before keeps its own status.
-    watched.killed = moment && watched.result.status == 128 + SIGKILL;
+    watched.killed = watched.result.status == 128 + SIGKILL;
     if (watched.result.status < 0)
         watched.error = "the run did not end in time";
     return watched;

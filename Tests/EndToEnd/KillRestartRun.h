@@ -53,8 +53,13 @@ struct WatchedRun
 };
 
 // Called with each line the run writes to its console as it comes, for a test that acts on the
-// world outside the game at a moment of the run (the stand-in going offline).
-using ConsoleLineHook = std::function<void(const std::string& line)>;
+// world outside the game at a moment of the run (the stand-in going offline); true kills the run
+// there.
+using ConsoleLineHook = std::function<bool(const std::string& line)>;
+
+// A later start's way to the world map, for a player who has read the story: "Start", its play
+// button, "World"; then the lines of `then`.
+std::string BackToTheWorld(const std::string& then);
 
 // One start of the player on the folder with the script (see JourneyPlayer), killed at the moment
 // when one is given and it comes; otherwise to its end.

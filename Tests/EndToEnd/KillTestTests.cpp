@@ -7,6 +7,7 @@
 // kill), no game is charged and no tile raised without its return; at the end the offline buffer
 // is empty. Each journey prints its seed; KillSeeds.txt lists the seeds CTest replays (failing
 // ones join it), KESTO_KILL_SOAK=N plays N more drawn from the clock.
+#include "Tests/EndToEnd/Journey.h"
 #include "Tests/EndToEnd/JourneySave.h"
 #include "Tests/EndToEnd/JourneyStageSuite.h"
 #include "Tests/EndToEnd/KillRestartRun.h"
@@ -57,21 +58,20 @@ int CountLines(const std::string& text, const std::string& part)
 // too), the countdown, the loading scene and the analysis until its first question shows.
 std::string JourneyScript(const JourneySave& save)
 {
+    const std::string toTheAnalysis = "40 touch 0 down 375 678\n"
+                                      "41 touch 0 up 375 678\n"
+                                      "wait scene Analysis within 3000\n"
+                                      "wait log [Control] ShowQuestion(0) within 300000\n"
+                                      "5 quit\n";
+    if (save.storyProgress >= 1)
+        return BackToTheWorld(toTheAnalysis);
     std::string script = "wait scene Start within 600\n"
                          "wait object UI Root/StartPanel(Clone)/Card/Play Game Button within 1500\n"
-                         "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n";
-    if (save.storyProgress < 1)
-    {
-        script += "wait scene Intro within 600\n";
-        for (int page = 1; page <= 5; ++page)
-            script += std::to_string(page * 6) + " tap UI Root/StoryPanel/Continue\n";
-    }
-    return script + "wait scene World within 2500\n"
-                    "40 touch 0 down 375 678\n"
-                    "41 touch 0 up 375 678\n"
-                    "wait scene Analysis within 3000\n"
-                    "wait log [Control] ShowQuestion(0) within 300000\n"
-                    "5 quit\n";
+                         "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n"
+                         "wait scene Intro within 600\n";
+    for (int page = 1; page <= 5; ++page)
+        script += std::to_string(page * 6) + " tap UI Root/StoryPanel/Continue\n";
+    return script + "wait scene World within 2500\n" + toTheAnalysis;
 }
 
 class KillTest : public JourneyStageSuite
@@ -198,6 +198,55 @@ TEST_F(KillTest, TheJourneyKilledAtSeededMomentsLosesNothingAndEnds)
     ASSERT_FALSE(seeds.empty());
     for (uint64_t seed : seeds)
         PlayJourney(seed);
+}
+
+// The whole journey, its Reversi level won, killed at a seeded frame between the win and the run's
+// end, before the world could settle it; started again, the world charges the game once and
+// raises tile 12 once, and a third start changes neither.
+TEST_F(KillTest, KilledAfterItsLevelIsWonTheGameIsChargedAndItsTileRaisedOnce)
+{
+    JourneyDataset dataset;
+    std::string error;
+    ASSERT_TRUE(ReadServedDataset(s_Stage->BaseUrl(), dataset, error)) << error;
+    const Journey journey(dataset);
+    // One journey of the first listed seed: the whole journey is the longest run of the test.
+    {
+        const uint64_t seed = ListedSeeds().front();
+        std::mt19937_64 random(seed);
+        // The level is decided some 500 frames into the scene, its won sweep ends at 620.
+        const int killFrame = 540 + static_cast<int>(random() % 70);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": killed " + std::to_string(killFrame) + " frames into Reversi");
+        std::printf("[ KILLTEST ] seed %llu: killed %d frames into Reversi\n", static_cast<unsigned long long>(seed), killFrame);
+        std::fflush(stdout);
+        ASSERT_EQ(StandInTests::Post(s_Stage->Service().URL("/_standin/reset"), "").status, 200);
+        const std::string home = Home("won-" + std::to_string(seed));
+        long frame = 0;
+        long entered = -1;
+        const WatchedRun killed = PlayWatched(*s_Stage, home, "killed", journey.Script(), std::nullopt, [&](const std::string& line) {
+            if (line.rfind("Frame ", 0) == 0)
+                frame = std::atol(line.c_str() + 6);
+            if (line.find("[Scene] Previous: Analysis, Next: Reversi-NewUI") != std::string::npos)
+                entered = frame;
+            return entered >= 0 && frame >= entered + killFrame;
+        });
+        ASSERT_TRUE(killed.killed) << killed.error << killed.result.Tail();
+        const JourneySave atKill = ReadJourneySave(home);
+        EXPECT_TRUE(atKill.warnings.empty()) << atKill.warnings.front();
+        EXPECT_EQ(atKill.pendingResult, 1) << "the won level did not reach the save";
+        EXPECT_EQ(atKill.lives, kLivesAtStart);
+        for (int start = 0; start < 2; ++start)
+        {
+            const WatchedRun again = PlayWatched(*s_Stage, home, "again" + std::to_string(start), BackToTheWorld("100 quit\n"), std::nullopt);
+            ASSERT_EQ(again.result.status, 0) << again.error << again.result.Tail();
+            const JourneySave settled = ReadJourneySave(home);
+            EXPECT_TRUE(settled.warnings.empty()) << settled.warnings.front();
+            EXPECT_EQ(settled.pendingResult, -1) << start;
+            EXPECT_EQ(settled.lives, kLivesAtStart - kLivesPerGame) << start;
+            EXPECT_EQ(settled.tileTwelveEarned, 0) << start;
+            EXPECT_TRUE(StepsGoneBack(atKill, settled).empty());
+        }
+        EXPECT_EQ(AcceptedPosts().count(journey.GroupSubject()), 1u);
+    }
 }
 
 // A longer soak, outside CTest: KESTO_KILL_SOAK=N journeys of seeds drawn from the clock.

@@ -30,16 +30,6 @@ constexpr char kResendAsked[] = "RunOfflineSubmissionChecks - Submissions requir
 constexpr char kControlDone[] = "it's a control slide.";
 constexpr char kSlideDownloaded[] = "DownloadSlide successful. (buffer index";
 
-// From "Start" to the world map for a player who has read the story; then what follows.
-std::string BackToTheWorld(const std::string& then)
-{
-    return "wait scene Start within 1000\n"
-           "wait object UI Root/StartPanel(Clone)/Card/Play Game Button within 2000\n"
-           "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n"
-           "wait scene World within 2000\n" +
-           then;
-}
-
 int Accepted(const JourneyStage& stage, const std::string& subject)
 {
     int accepted = 0;
@@ -87,6 +77,7 @@ TEST_F(OfflineLeg, TheClassificationWaitsInTheOfflineBufferAndReachesTheStandInO
     const WatchedRun offline = PlayWatched(*s_Stage, home, "offline", script, std::nullopt, [&](const std::string& line) {
         if (line.find(kControlDone) != std::string::npos && ++controls == 3)
             EXPECT_EQ(StandInTests::Post(faults, "prefix=/service/&kind=offline").status, 201);
+        return false;
     });
     ASSERT_EQ(offline.result.status, 0) << offline.error << Sketch(offline.result);
     EXPECT_TRUE(offline.result.Logged("[Analysis:b] Submitting classification for slide: " + journey.GroupSubject()));
