@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,67 @@ std::string Sketch(const JourneyRunResult& run)
             line.find("[Scene]") != std::string::npos || line.find("-input") != std::string::npos)
             sketch += line.substr(0, 160) + "\n";
     return sketch.size() > 20000 ? sketch.substr(sketch.size() - 20000) : sketch;
+}
+
+std::vector<std::string> SplitList(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::stringstream stream(text);
+    for (std::string part; std::getline(stream, part, ',');)
+        parts.push_back(part);
+    return parts;
+}
+
+std::string JoinList(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (size_t i = 0; i < parts.size(); ++i)
+        text += (i > 0 ? "," : "") + parts[i];
+    return text;
+}
+
+// A device that has played on for a while: the empty slots of the slide buffer filled with the
+// dataset's subjects and their pictures from the stand-in, as downloads would have, but for the
+// last two (filling all fifty one download a tick takes minutes of the run's frames).
+void FillSlideBufferButTwo(const std::string& home, const std::string& baseUrl, const std::string& name)
+{
+    const HostPropertyListValue manifest = StandInTests::ParseJson(StandInTests::Get(baseUrl + "/_standin/manifest").body);
+    const HostPropertyListValue* dataset = nullptr;
+    for (const HostPropertyListValue& candidate : manifest.Find("datasets")->elements)
+        if (StandInTests::TextOf(candidate, "name") == name)
+            dataset = &candidate;
+    ASSERT_NE(dataset, nullptr);
+    const std::vector<HostPropertyListValue>& subjects = dataset->Find("subjects")->elements;
+    PrefsStore store(home + "/Documents", [](PrefsStore::Severity, const std::string& message) { ADD_FAILURE() << message; });
+    std::vector<std::string> statuses = SplitList(store.GetString("cellaraSlideStatus", ""));
+    std::vector<std::string> ids = SplitList(store.GetString("cellaraSlideIDs", ""));
+    std::vector<std::string> workflows = SplitList(store.GetString("cellaraSlideWorkflowIDs", ""));
+    std::vector<std::string> cellaraIds = SplitList(store.GetString("cellaraSlideCellaraIDs", ""));
+    ASSERT_EQ(statuses.size(), 50u);
+    ids.resize(50);
+    workflows.resize(50);
+    cellaraIds.resize(50);
+    std::vector<size_t> empty;
+    for (size_t slot = 0; slot < statuses.size(); ++slot)
+        if (statuses[slot] != "1")
+            empty.push_back(slot);
+    ASSERT_GT(empty.size(), 2u);
+    for (size_t i = 0; i + 2 < empty.size(); ++i)
+    {
+        const size_t slot = empty[i];
+        const HostPropertyListValue& subject = subjects[(subjects.size() - 1 - i) % subjects.size()];
+        statuses[slot] = "1";
+        ids[slot] = StandInTests::TextOf(subject, "id");
+        workflows[slot] = StandInTests::TextOf(*dataset, "workflow_id");
+        cellaraIds[slot] = StandInTests::TextOf(subject, "cellara_id");
+        std::ofstream(home + "/Documents/" + std::to_string(slot) + ".jpg", std::ios::binary)
+            << StandInTests::Get(StandInTests::TextOf(subject, "slide")).body;
+    }
+    store.SetString("cellaraSlideStatus", JoinList(statuses));
+    store.SetString("cellaraSlideIDs", JoinList(ids));
+    store.SetString("cellaraSlideWorkflowIDs", JoinList(workflows));
+    store.SetString("cellaraSlideCellaraIDs", JoinList(cellaraIds));
+    store.Flush();
 }
 
 class OfflineLeg : public JourneyStageSuite
@@ -94,17 +156,23 @@ TEST_F(OfflineLeg, TheClassificationWaitsInTheOfflineBufferAndReachesTheStandInO
     EXPECT_EQ(kept.slidesAnalysed, 4);
 
     // The stand-in stops and comes back with what it knew; the game's next visit sends the
-    // classification, after the slide buffer's last empty slot is filled.
+    // classification, after the slide buffer's last empty slots are filled.
     ASSERT_TRUE(s_Stage->RestartService(error)) << error;
+    FillSlideBufferButTwo(home, s_Stage->BaseUrl(), dataset.name);
     const WatchedRun online = PlayWatched(*s_Stage, home, "online",
-                                          BackToTheWorld(std::string("wait log ") + kResent + " within 8000\n1 quit\n"),
+                                          BackToTheWorld(std::string("wait log ") + kResent + " within 4000\n1 quit\n"),
                                           std::nullopt);
     ASSERT_EQ(online.result.status, 0) << online.error << Sketch(online.result);
     const int resend = online.result.LineOf(kResendAsked);
     ASSERT_GE(resend, 0);
     int lastDownload = -1;
+    int downloads = 0;
     for (int line = online.result.LineOf(kSlideDownloaded); line >= 0; line = online.result.LineOf(kSlideDownloaded, line))
+    {
         lastDownload = line;
+        ++downloads;
+    }
+    EXPECT_EQ(downloads, 2);
     EXPECT_LT(lastDownload, resend) << "a slide was fetched after the resend: the buffer was not full";
     const JourneySave sent = ReadJourneySave(home);
     EXPECT_TRUE(sent.warnings.empty()) << sent.warnings.front();
