@@ -267,6 +267,8 @@ void ReversiDFGUI::UpdateGameplayPotion()
 
 void ReversiDFGUI::OpenTutorialMessage(lintra::String* message)
 {
+    // A message holds the game until a touch closes it.
+    Game::GameLog("[ReversiDFGUI] Tutorial message shown");
     if (dfp_objectivePanel != nullptr)
         dfp_objectivePanel->get_gameObject()->SetActive(true);
     b_objectivePopupShowing = true;

@@ -136,6 +136,7 @@ void ReversiGameplay::Start()
         return;
     }
     b_levelReady = true;
+    Game::GameLog("[ReversiGameplay] Level " + std::to_string(i_levelProgress) + " ready");
 }
 
 void ReversiGameplay::Update()
@@ -400,6 +401,8 @@ void ReversiGameplay::UpdateGameState()
     {
         b_resultRecorded = true;
         i_gameState = kStateDecided;
+        Game::GameLog(std::string("[ReversiGameplay] Level ") + std::to_string(i_levelProgress) +
+                      (result == kWon ? " won" : " lost"));
         DeleteHighlights(true, -1);
         StoreEndAnimationTiles();
         if (result == kWon)

@@ -126,6 +126,9 @@ System::Collections::IteratorBlock TurnSwap(ReversiGameplay* self)
     {
         co_yield Wait(kBeforeSelectable);
         self->UpdateTileSprites();
+        // The moment the player's taps count again, for whoever follows the game by its log.
+        if (self->i_currentPlayerTurn == ReversiBoard::Green)
+            Game::GameLog("[ReversiGameplay] Green to move");
     }
 }
 

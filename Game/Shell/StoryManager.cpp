@@ -23,7 +23,7 @@ LINTRA_END()
 namespace
 {
 constexpr const char* kStoryRoot = "UI Root/Story";
-constexpr std::array<int32_t, StoryManager::kChapterCount> kChapterLengths = {5, 3, 3, 2, 1, 2, 2, 2, 6};
+constexpr const std::array<int32_t, StoryManager::kChapterCount>& kChapterLengths = StoryManager::kChapterLengths;
 constexpr int32_t kPageSlots = 10;
 constexpr int32_t kFinalChapter = 9;
 // The finished world: every tile at its sixth colour and the tile just played above its fourth.

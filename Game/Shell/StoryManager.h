@@ -10,6 +10,7 @@
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Core/GameObject.h"
 
+#include <array>
 #include <cstdint>
 
 // The story scene's controller on "IntroManager": it works out which of the nine chapters the
@@ -41,6 +42,8 @@ struct StoryManager : KestoEngine::MonoBehaviour
 
     static constexpr const char* kObjectName = "IntroManager";
     static constexpr int32_t kChapterCount = 9;
+    // The pages of each chapter, from chapter 1.
+    static constexpr std::array<int32_t, kChapterCount> kChapterLengths = {5, 3, 3, 2, 1, 2, 2, 2, 6};
     static constexpr int32_t kMostPages = 6;
     static constexpr float kPulseAfterSeconds = 2.0f;
 

@@ -1,9 +1,17 @@
 #include "Tests/EndToEnd/Journey.h"
 
+#include "Game/Reversi/ReversiAI.h"
+#include "Game/Reversi/ReversiBits.h"
+#include "Game/Shell/StoryManager.h"
+#include "Kits/ClassLibrary/System/Random.h"
 #include "Kits/Host/HostBundlePropertyList.h"
 #include "Tests/ServiceStandIn/StandInClient.h"
+#include "Tests/Window/ChildProcess.h"
+#include "Tools/ReversiLevels/ReversiLevelCheck.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
 #include <utility>
 
 namespace EndToEnd
@@ -67,6 +75,7 @@ bool ReadServedDataset(const std::string& baseUrl, JourneyDataset& dataset, std:
     for (const HostPropertyListValue& subject : served->Find("subjects")->elements)
     {
         dataset.subjectIds.push_back(TextOf(subject, "id"));
+        dataset.cellaraIds.push_back(TextOf(subject, "cellara_id"));
         dataset.majorities.push_back(TextOf(subject, "majority"));
     }
     const HttpResult configuration = Get(baseUrl + "/host/" + name + "/" + name + ".json");
@@ -121,7 +130,8 @@ std::vector<int> AnswersTapped(const JourneyDataset& dataset, const std::string&
     return tapped;
 }
 
-Journey::Journey(JourneyDataset dataset) : m_Dataset(std::move(dataset))
+Journey::Journey(JourneyDataset dataset, std::vector<JourneyLevel> levels)
+    : m_Dataset(std::move(dataset)), m_Levels(std::move(levels))
 {
 }
 
@@ -130,8 +140,13 @@ std::string Journey::ToTheWorld() const
     std::string script = "wait scene Start within 1000\n";
     script += std::string("wait object ") + kStartPanel + "/Card/Play Game Button within 2000\n";
     script += Line(1, std::string("tap ") + kStartPanel + "/Card/Play Game Button");
-    script += "wait scene Intro within 1000\n";
-    for (int page = 1; page <= 5; ++page)
+    return script + StoryChapter(1);
+}
+
+std::string StoryChapter(int chapter)
+{
+    std::string script = "wait scene Intro within 1000\n";
+    for (int page = 1; page <= Game::StoryManager::kChapterLengths[static_cast<size_t>(chapter - 1)]; ++page)
         script += Line(page * Frames(0.4), "tap UI Root/StoryPanel/Continue");
     return script + "wait scene World within 1000\n";
 }
@@ -198,33 +213,88 @@ std::string BoardSquareAt(int row, int column)
     return std::to_string(x) + " " + std::to_string(y);
 }
 
-std::string Journey::FirstTutorialLevel() const
+bool PlanJourneyLevel(const std::string& sourceDir, int progress, JourneyLevel& level, std::string& error)
+{
+    const std::string path = sourceDir + "/Data/Levels/Levels Linear 1/reversilevel" + std::to_string(progress) + ".txt";
+    const std::string text = ReadTextFile(path);
+    ReversiLevelData data;
+    std::vector<ReversiLevelProblem> problems;
+    if (text.empty() || !ParseReversiLevel(std::u16string(text.begin(), text.end()), data, problems))
+    {
+        error = "the level file " + path + " does not read";
+        return false;
+    }
+    // The guided squares stand in the scene's text as "x y" pairs: x the column, y the row.
+    std::vector<std::pair<int, int>> guided;
+    if (progress <= 0)
+    {
+        const std::string field = progress == -1 ? "set Tutorial1Moves " : "set Tutorial2Moves ";
+        std::istringstream scene(ReadTextFile(sourceDir + "/Data/Scenes/Reversi-NewUI.scene"));
+        for (std::string line; std::getline(scene, line);)
+            if (line.rfind(field, 0) == 0)
+            {
+                std::istringstream pairs(line.substr(field.size()));
+                for (std::string x, y; pairs >> x >> y;)
+                {
+                    std::erase(x, '"');
+                    std::erase(y, '"');
+                    guided.emplace_back(std::atoi(y.c_str()), std::atoi(x.c_str()));
+                }
+            }
+    }
+    System::SetRandomSeedSource([]() -> int32_t { return static_cast<int32_t>(kJourneySeed); });
+    const ReversiPlayout playout = PlayReversiLevel(data, ReversiAI::New(), kReversiSquares, guided);
+    System::SetRandomSeedSource(nullptr);
+    level.progress = progress;
+    level.greenMoves = playout.greenMoves;
+    level.won = playout.outcome == ReversiLevelOutcome::Won;
+    return true;
+}
+
+std::string Journey::ReversiLevelLines(const JourneyLevel& level) const
 {
     // A touch on the land below the board presses the objective window's play button and closes
-    // each of the guide's messages; the guide's squares (2, 4), (5, 4) and (6, 4) make six green
-    // Quibs, the level's target, against the computer's replies.
+    // each of the tutorial's messages; a square's touch in the player's turn plays it.
     const std::string land = "375 80";
-    struct Touch
-    {
-        int frame;
-        std::string point;
+    const auto touch = [](int frame, const std::string& point) {
+        return Line(frame, "touch 0 down " + point) + Line(frame + 1, "touch 0 up " + point);
     };
-    const Touch touches[] = {{42, land},
-                             {75, land},
-                             {80, BoardSquareAt(2, 4)},
-                             {160, land},
-                             {280, BoardSquareAt(5, 4)},
-                             {340, land},
-                             {470, BoardSquareAt(6, 4)}};
+    const char* const message = "wait log [ReversiDFGUI] Tutorial message shown within 400\n";
+    // The objective window's play button takes touches once the window has slid in.
+    std::string script = touch(Frames(2.6), land);
+    for (size_t move = 0; move < level.greenMoves.size(); ++move)
+    {
+        script += "wait log [ReversiGameplay] Green to move within 800\n";
+        script += touch(2, BoardSquareAt(level.greenMoves[move].first, level.greenMoves[move].second));
+        // The first tutorial's guide speaks after the player's first two moves; the first level's
+        // rock Quib before the computer's first turn and again before the player's second.
+        const int messages = level.progress == -1 && move < 2 ? 1 : level.progress == 1 && move == 0 ? 2 : 0;
+        const bool last = move + 1 == level.greenMoves.size();
+        for (int i = 0; i < messages && !last; ++i)
+            script += message + touch(Frames(2 * kPanelSeconds), land);
+    }
+    const std::string buttons = level.progress <= 0 ? "One" : "Both";
+    // The won sweep turns the other squares and glows the tiles before the continue button shows.
+    return script + "wait log [ReversiGameplay] Level " + std::to_string(level.progress) + " won within 800\n" +
+           Line(Frames(14.0), "tap UI Root/Intro Window/Win Panel/Buttons/" + buttons + "/Continue");
+}
+
+std::string Journey::ReversiLevels() const
+{
     std::string script;
-    for (const Touch& touch : touches)
-        script += Line(touch.frame, "touch 0 down " + touch.point) + Line(touch.frame + 1, "touch 0 up " + touch.point);
-    return script;
+    for (size_t i = 0; i < m_Levels.size(); ++i)
+    {
+        // The thanks panel's button loads the scene; a tutorial's continue button loads it again.
+        if (i > 0)
+            script += "wait log [ReversiGameplay] Level " + std::to_string(m_Levels[i].progress) + " ready within 400\n";
+        script += ReversiLevelLines(m_Levels[i]);
+    }
+    // The first level won past the tutorials tells the story's second chapter on the way.
+    return script + StoryChapter(2);
 }
 
 std::string Journey::Script() const
 {
-    // The level's won sweep has ended 620 frames into the scene.
-    return ToTheWorld() + TileTwelve() + Analysis() + FirstTutorialLevel() + Line(620, "quit");
+    return ToTheWorld() + TileTwelve() + Analysis() + ReversiLevels() + Line(Frames(3.0), "quit");
 }
 } // namespace EndToEnd

@@ -3,18 +3,21 @@
 // the stand-in serves: from the launch screen through "Start" and the story to the world map, the
 // first tutorial closed (which plays tile 12), the analysis of the dataset the service's list
 // chooses (its three control slides answered with their known answers, then a slide of its group
-// answered as its community did), the thanks panel's Reversi button and the first tutorial level
-// won. The script waits for scenes and log lines, so a network wait of any length only moves the
+// answered as its community did), the thanks panel's Reversi button, the two tutorial levels and the
+// first level won, and the world map again. The script waits for scenes and log lines, so a network wait of any length only moves the
 // frames a step comes in; the steps after an anchor count frames on the pinned clock the run is
 // given (`kFrameSeconds`), and the Reversi moves are those of the seed the run is played with.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace EndToEnd
 {
-// Game time of one frame of a journey run (-frametime): a device's 16 frames a second.
-constexpr double kFrameSeconds = 0.0625;
+// Game time of one frame of a journey run (-frametime): four frames a second, coarse enough that
+// the whole journey (its longest part the first level past the tutorials, played to the board's
+// end) runs in under a minute, fine enough for every wait and tween the journey goes through.
+constexpr double kFrameSeconds = 0.25;
 // The seed of every generator of a journey run (-seed), which the Reversi moves are written for.
 constexpr uint32_t kJourneySeed = 7;
 
@@ -39,6 +42,7 @@ struct JourneyDataset
     // The group's subjects in the order the service hands them out: their IDs and the community's
     // majority answers.
     std::vector<std::string> subjectIds;
+    std::vector<std::string> cellaraIds;
     std::vector<std::string> majorities;
 };
 
@@ -53,11 +57,26 @@ std::string AnswerButtonPath(const JourneyQuestion& question, int answer);
 // question's).
 std::vector<int> AnswersTapped(const JourneyDataset& dataset, const std::string& answers);
 
+// One Reversi level of the journey, worked out with the game's computer player on both sides as
+// the run plays it (every generator seeded with `kJourneySeed`): green's first moves are the
+// tutorial's guided squares, the rest the computer player's choice.
+struct JourneyLevel
+{
+    // The level's number as the game counts its progress: -1 and 0 are the tutorials.
+    int progress = 0;
+    std::vector<std::pair<int, int>> greenMoves;
+    bool won = false;
+};
+
+// Plays level `progress` from its file under `sourceDir` + "/Data/Levels", with the guided squares
+// of the Reversi scene's text; false with the reason when a file cannot be read.
+bool PlanJourneyLevel(const std::string& sourceDir, int progress, JourneyLevel& level, std::string& error);
+
 // The journey's script, in pieces a caller may join or stop after.
 class Journey
 {
 public:
-    explicit Journey(JourneyDataset dataset);
+    Journey(JourneyDataset dataset, std::vector<JourneyLevel> levels);
 
     // From the launch screen to the world map: "Start", play, the five pages of the story.
     std::string ToTheWorld() const;
@@ -67,23 +86,31 @@ public:
     // The control slides answered right and the group's first slide answered as its community did,
     // its post at the stand-in; the thanks panel's Reversi button leads to "Reversi-NewUI".
     std::string Analysis() const;
-    // The first tutorial level won by the moves its guide asks for, with the computer's replies of
-    // `kJourneySeed`.
-    std::string FirstTutorialLevel() const;
+    // The levels won one after the other, each left by its won window's continue button: a
+    // tutorial goes on to the next level, the first level past them back to the world map.
+    std::string ReversiLevels() const;
     // Everything above, then quits.
     std::string Script() const;
 
     // The slide of the group the journey answers, and how.
     const std::string& GroupSubject() const { return m_Dataset.subjectIds.front(); }
     const std::string& GroupAnswers() const { return m_Dataset.majorities.front(); }
+    const std::string& GroupCellaraId() const { return m_Dataset.cellaraIds.front(); }
 
 private:
     // The lines answering one slide whose first question is on screen `firstFrame` frames after
     // the previous anchor; the help panel covers each question until a slide has reached its last.
     std::string AnswerSlide(const std::string& answers, int firstFrame, bool& helpShown) const;
 
+    // One level's lines after its scene has loaded (its first frame the anchor's).
+    std::string ReversiLevelLines(const JourneyLevel& level) const;
+
     JourneyDataset m_Dataset;
+    std::vector<JourneyLevel> m_Levels;
 };
+
+// The story's chapter read page by page from its scene's start to the world map.
+std::string StoryChapter(int chapter);
 
 // Where a square of the Reversi board stands on the 750 x 1334 screen, in the script's pixels from
 // the bottom left ("x y").

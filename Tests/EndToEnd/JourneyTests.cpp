@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,12 @@ protected:
     static void SetUpTestSuite()
     {
         s_Folder = new TemporaryDirectory();
+        // A folder named by KESTO_JOURNEY_FOLDER keeps the runs' scripts, logs and saves.
+        const char* kept = std::getenv("KESTO_JOURNEY_FOLDER");
+        s_Path = kept != nullptr && kept[0] == '/' ? kept : s_Folder->Path();
         s_Stage = new JourneyStage();
         std::string error;
-        if (!s_Stage->Start(s_Folder->Path(), error))
+        if (!s_Stage->Start(s_Path, error))
             s_Error = error;
     }
 
@@ -44,12 +49,22 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_Error.empty()) << s_Error;
+        // Each journey starts from a stand-in that has seen nothing.
+        ASSERT_EQ(StandInTests::Post(s_Stage->BaseUrl() + "/_standin/reset", "").status, 200);
     }
 
     // An empty persistent folder of the test's own.
-    static std::string Home(const std::string& name) { return *s_Folder / name; }
+    static std::string EmptyHome(const std::string& name)
+    {
+        std::filesystem::remove_all(Home(name));
+        return Home(name);
+    }
+
+    // An empty persistent folder of the test's own.
+    static std::string Home(const std::string& name) { return s_Path + "/" + name; }
 
     static inline TemporaryDirectory* s_Folder = nullptr;
+    static inline std::string s_Path;
     static inline JourneyStage* s_Stage = nullptr;
     static inline std::string s_Error;
 };
@@ -67,6 +82,25 @@ std::vector<std::string> ScenesPassed(const JourneyRunResult& run)
                 scenes.push_back(line.substr(next + 8));
         }
     return scenes;
+}
+
+// Cell `index` of a saved 5 x 5 grid ("a,b,c,d,e;f,..."), row by row.
+std::string GridCell(const std::string& grid, int index)
+{
+    std::string cell;
+    int at = 0;
+    for (char c : grid + ";")
+    {
+        if (c == ',' || c == ';')
+        {
+            if (at++ == index)
+                return cell;
+            cell.clear();
+        }
+        else
+            cell += c;
+    }
+    return "<no cell " + std::to_string(index) + " in " + grid + ">";
 }
 
 // The classifications the stand-in accepted, by subject.
@@ -108,22 +142,32 @@ TEST(JourneyScript, TheAnswersTappedStopWhereTheSlideEnds)
 // From an empty folder: "Start", play, the story, the world map; the first tutorial closed plays
 // tile 12, whose countdown leads through the loading scene to the analysis; the three control
 // slides are answered with their known answers (none posted), the group's first slide as its
-// community did (posted and accepted); the thanks panel's Reversi button leads to the Reversi
-// scene, where the first tutorial level is won and saved.
-TEST_F(JourneyRun, FromAnEmptyFolderTheJourneyAnalysesASlideAtTheStandInAndWinsTheFirstTutorial)
+// community did (posted and accepted, and found matched by the community check); the thanks
+// panel's Reversi button leads to the Reversi scene, where the two tutorial levels and the next
+// level are won; the story's second chapter leads back to the world map, where tile 12 rises
+// and the game is charged once.
+TEST_F(JourneyRun, FromAnEmptyFolderTheJourneyAnalysesASlideWinsItsLevelsAndRaisesTileTwelve)
 {
     JourneyDataset dataset;
     std::string error;
     ASSERT_TRUE(ReadServedDataset(s_Stage->BaseUrl(), dataset, error)) << error;
-    const Journey journey(dataset);
-    const std::string home = Home("journey");
+    std::vector<JourneyLevel> levels;
+    for (int progress : {-1, 0, 1})
+    {
+        JourneyLevel level;
+        ASSERT_TRUE(PlanJourneyLevel(KESTO_SOURCE_DIR, progress, level, error)) << error;
+        ASSERT_TRUE(level.won) << "the computer player does not win level " << progress << " for green";
+        levels.push_back(level);
+    }
+    const Journey journey(dataset, levels);
+    const std::string home = EmptyHome("journey");
     const JourneyRunResult run = PlayJourney(*s_Stage, home, "journey", journey.Script());
     ASSERT_EQ(run.status, 0) << run.Tail();
     EXPECT_FALSE(run.Logged("-input:")) << run.Tail();
 
     // The script waited for "Start" and for the loading scene before "Analysis"; the game's own
     // record of its scene changes follows.
-    const std::vector<std::string> expected = {"Intro", "World", "Analysis", "Reversi-NewUI"};
+    const std::vector<std::string> expected = {"Intro", "World", "Analysis", "Reversi-NewUI", "Intro", "World"};
     EXPECT_EQ(ScenesPassed(run), expected);
     EXPECT_TRUE(run.Logged("requestTileUpgradeOrPlayReversi,  pfbTile12"));
     EXPECT_TRUE(run.Logged("Going to analysis scene. triggeringGame: True"));
@@ -135,19 +179,38 @@ TEST_F(JourneyRun, FromAnEmptyFolderTheJourneyAnalysesASlideAtTheStandInAndWinsT
     EXPECT_TRUE(run.Logged("[Analysis:b] Submitting classification for slide: " + journey.GroupSubject()));
     EXPECT_EQ(AcceptedSubjects(s_Stage->BaseUrl()), std::vector<std::string>{journey.GroupSubject()});
 
+    // The community check of the recent slide: its answers matched, a reward for the world map.
+    EXPECT_TRUE(run.Logged("[Rewards] ChangeStatusOfRecentSlide: N, " + journey.GroupAnswers() + ", " +
+                           journey.GroupCellaraId()));
+    // Each level won once; back on the world map tile 12 rises once, from bare land to its first
+    // level.
+    for (const char* won : {"[ReversiGameplay] Level -1 won", "[ReversiGameplay] Level 0 won", "[ReversiGameplay] Level 1 won"})
+    {
+        const int line = run.LineOf(won);
+        EXPECT_GE(line, 0) << won;
+        EXPECT_EQ(run.LineOf(won, line), -1) << won << " twice";
+    }
+    const int raised = run.LineOf("[World] word LAND IMPROVED");
+    EXPECT_GT(raised, run.LineOf("[Scene] Previous: Intro, Next: World", run.LineOf("Next: Reversi-NewUI")));
+    EXPECT_EQ(run.LineOf("[World] word LAND IMPROVED", raised), -1);
+
     std::vector<std::string> warnings;
     PrefsStore saved(home + "/Documents", [&](PrefsStore::Severity, const std::string& message) { warnings.push_back(message); });
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_EQ(saved.GetInt("slidesAnalysed", 0), 4);
     EXPECT_EQ(saved.GetInt("NumControlSlidesCompleted", 0), 3);
-    EXPECT_EQ(saved.GetInt("ReversiReturnSuccessfully", 0), 1);
+    EXPECT_EQ(GridCell(saved.GetString("world", ""), 12), "0");
+    EXPECT_EQ(GridCell(saved.GetString("newWorld", ""), 12), "0");
+    // One game charged: the lives potion counts in thirds, 15 a new player's.
+    const std::string potions = saved.GetString("potions", "");
+    EXPECT_EQ(potions.substr(0, potions.find(',')), "12") << potions;
 }
 
 // A wait that never comes ends the run with the script's status, naming the wait, and the frame
 // the player presented last saved: the harness reports both and never hangs.
 TEST_F(JourneyRun, AWaitThatNeverComesEndsTheRunWithItsLastFrameAndItsLog)
 {
-    const JourneyRunResult run = PlayJourney(*s_Stage, Home("never"), "never",
+    const JourneyRunResult run = PlayJourney(*s_Stage, EmptyHome("never"), "never",
                                              "wait scene Start within 1000\nwait scene Nowhere within 40\n");
     EXPECT_EQ(run.status, kScriptStatus) << run.Tail();
     EXPECT_TRUE(run.Logged("-input: wait scene Nowhere (line 2) was not met within 40 frames")) << run.Tail();

@@ -1,9 +1,7 @@
 // The player's "-seed N": read from the command line, it seeds every generator the game would seed
 // from the clock, so that a run on the pinned clock makes the same choices each time.
 #include "Classes/KestoShellOptions.h"
-#include "Kits/ClassLibrary/System/Exceptions.h"
 #include "Kits/ClassLibrary/System/Random.h"
-#include "Kits/Lintra/LintraRuntime.h"
 #include "Runtime/Bindings/PlayerPrefsBindings.h"
 #include "Runtime/Foundation/Utilities/CommandLine.h"
 
@@ -13,20 +11,6 @@
 
 namespace
 {
-// The journey's other cases run the player as a child process; this one needs the class library
-// in the test's own process, started as the player starts it.
-class ClassLibraryEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        System::RegisterClassLibrary();
-        lintra::Initialize("Run Seed Test Domain");
-    }
-};
-
-::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new ClassLibraryEnvironment());
-
 std::vector<int32_t> Draws(System::Random* random)
 {
     std::vector<int32_t> draws;

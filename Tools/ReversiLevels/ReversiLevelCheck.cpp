@@ -111,7 +111,8 @@ std::vector<ReversiLevelProblem> CheckReversiLevelPlayable(const ReversiLevelDat
     return problems;
 }
 
-ReversiPlayout PlayReversiLevel(const ReversiLevelData& level, ReversiAI* ai, int32_t moveCap)
+ReversiPlayout PlayReversiLevel(const ReversiLevelData& level, ReversiAI* ai, int32_t moveCap,
+                                const std::vector<std::pair<int32_t, int32_t>>& greenOpening)
 {
     const int32_t* tuning = level.hasTuning ? level.tuning : kReversiStandInTuning;
     ai->Start();
@@ -121,6 +122,7 @@ ReversiPlayout PlayReversiLevel(const ReversiLevelData& level, ReversiAI* ai, in
     ObjectiveTracker objective(level);
     ReversiBoard* board = ReversiBoard::New();
     ReversiPlayout playout;
+    size_t guidedTaken = 0;
     int32_t turn = 1;
     auto finish = [&](int32_t result) {
         playout.outcome = result == 2 ? ReversiLevelOutcome::Won : ReversiLevelOutcome::Lost;
@@ -146,12 +148,24 @@ ReversiPlayout PlayReversiLevel(const ReversiLevelData& level, ReversiAI* ai, in
             break;
 
         board->AssignPosition(position);
-        const ComputerMove move = ai->BestMove(board, turn);
+        ComputerMove move{};
+        bool guided = false;
+        while (turn == 1 && !guided && guidedTaken < greenOpening.size())
+        {
+            const auto [row, column] = greenOpening[guidedTaken++];
+            guided = ReversiIsValidMove(position, turn, row, column);
+            move = ComputerMove{row, column, 0};
+        }
+        if (!guided)
+            move = ai->BestMove(board, turn);
         if (!ReversiIsValidMove(position, turn, move.row, move.column))
             break; // cannot happen while the search is sound; the playout then stays unfinished
         const int32_t flipped = ReversiMakeNormalMove(position, turn, move.row, move.column);
         if (turn == 1)
+        {
             objective.mostFlipped = std::max(objective.mostFlipped, flipped);
+            playout.greenMoves.emplace_back(move.row, move.column);
+        }
         ++playout.moves;
         turn = -turn;
     }

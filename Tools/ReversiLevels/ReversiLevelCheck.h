@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A file without tuning lines keeps the values the scene object was given; these stand in for them.
@@ -27,6 +28,8 @@ struct ReversiPlayout
     int32_t score = 0;  // the objective score when the level ended
     int32_t greenCount = 0;
     int32_t greyCount = 0;
+    // The squares green played, in order, as (row, column).
+    std::vector<std::pair<int32_t, int32_t>> greenMoves;
 };
 
 // Problems of a well-formed level that make it unplayable or unwinnable: targets out of reach,
@@ -34,8 +37,11 @@ struct ReversiPlayout
 std::vector<ReversiLevelProblem> CheckReversiLevelPlayable(const ReversiLevelData& level);
 
 // Plays the level as the gameplay controller runs it (green first, passes, the end check of its
-// objective after every move) with `ai` choosing the moves of both sides.
-ReversiPlayout PlayReversiLevel(const ReversiLevelData& level, ReversiAI* ai, int32_t moveCap);
+// objective after every move) with `ai` choosing the moves of both sides; green's first moves are
+// `greenOpening` where they are valid (a tutorial's guided squares, as (row, column)), as the
+// gameplay controller skips a guided square that is not a move.
+ReversiPlayout PlayReversiLevel(const ReversiLevelData& level, ReversiAI* ai, int32_t moveCap,
+                                const std::vector<std::pair<int32_t, int32_t>>& greenOpening = {});
 
 const char* ReversiLevelOutcomeName(ReversiLevelOutcome outcome);
 
