@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,8 @@ using namespace EndToEnd;
 constexpr int kKillsPerJourney = 3;
 constexpr int kLivesAtStart = 15;
 constexpr int kLivesPerGame = 3;
+// The journey's Reversi levels: the two tutorials and the first level, played in one game.
+constexpr std::array<int, 3> kLevels = {-1, 0, 1};
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -56,22 +59,14 @@ int CountLines(const std::string& text, const std::string& part)
 // The early journey, written from what the save says is done: the start panel's play, the story
 // while it is unread, tile 12 (the tutorial's tile: the finger finds it under the tutorial's popup
 // too), the countdown, the loading scene and the analysis until its first question shows.
-std::string JourneyScript(const JourneySave& save)
+std::string JourneyScript(const Journey& journey, const JourneySave& save)
 {
     const std::string toTheAnalysis = "40 touch 0 down 375 678\n"
                                       "41 touch 0 up 375 678\n"
-                                      "wait scene Analysis within 3000\n"
-                                      "wait log [Control] ShowQuestion(0) within 300000\n"
+                                      // The question may show in the frame the scene arrives.
+                                      "wait log [Control] ShowQuestion(0) within 20000\n"
                                       "5 quit\n";
-    if (save.storyProgress >= 1)
-        return BackToTheWorld(toTheAnalysis);
-    std::string script = "wait scene Start within 600\n"
-                         "wait object UI Root/StartPanel(Clone)/Card/Play Game Button within 1500\n"
-                         "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n"
-                         "wait scene Intro within 600\n";
-    for (int page = 1; page <= 5; ++page)
-        script += std::to_string(page * 6) + " tap UI Root/StoryPanel/Continue\n";
-    return script + "wait scene World within 2500\n" + toTheAnalysis;
+    return save.storyProgress >= 1 ? BackToTheWorld(toTheAnalysis) : journey.ToTheWorld() + toTheAnalysis;
 }
 
 class KillTest : public JourneyStageSuite
@@ -89,13 +84,28 @@ protected:
         return accepted;
     }
 
+    // The journey written from what the stand-in serves, once for the test process.
+    static const Journey& TheJourney()
+    {
+        static const Journey journey = [] {
+            JourneyDataset dataset;
+            std::string error;
+            EXPECT_TRUE(ReadServedDataset(s_Stage->BaseUrl(), dataset, error)) << error;
+            std::vector<JourneyLevel> levels(kLevels.size());
+            for (size_t i = 0; i < kLevels.size(); ++i)
+                EXPECT_TRUE(PlanJourneyLevel(KESTO_SOURCE_DIR, kLevels[i], levels[i], error)) << error;
+            return Journey(dataset, levels);
+        }();
+        return journey;
+    }
+
     // The events of the journey played whole without a kill, once for the test process: the kill
     // moments are drawn within them.
     static const MomentCounts& Reach()
     {
         static const MomentCounts reach = [] {
-            const std::string home = Home("reference");
-            const WatchedRun run = PlayWatched(*s_Stage, home, "reference", JourneyScript(ReadJourneySave(home)), std::nullopt);
+            const std::string home = EmptyHome("reference");
+            const WatchedRun run = PlayWatched(*s_Stage, home, "reference", JourneyScript(TheJourney(), ReadJourneySave(home)), std::nullopt);
             EXPECT_EQ(run.result.status, 0) << run.error << run.result.Tail();
             return run.counts;
         }();
@@ -109,8 +119,7 @@ protected:
         std::printf("[ KILLTEST ] seed %llu\n", static_cast<unsigned long long>(seed));
         std::fflush(stdout);
         ASSERT_EQ(StandInTests::Post(s_Stage->Service().URL("/_standin/reset"), "").status, 200);
-        const std::string home = Home("journey-" + std::to_string(seed));
-        std::filesystem::remove_all(home);
+        const std::string home = EmptyHome("journey-" + std::to_string(seed));
         std::mt19937_64 random(seed);
         JourneySave last = ReadJourneySave(home);
         std::string consoles;
@@ -123,7 +132,7 @@ protected:
                 moment = DrawKillMoment(random, reach);
             const std::string what = moment ? DescribeKillMoment(*moment) : std::string("to its end");
             SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run) + ", killed " + what);
-            const WatchedRun outcome = PlayWatched(*s_Stage, home, "run" + std::to_string(run), JourneyScript(last), moment);
+            const WatchedRun outcome = PlayWatched(*s_Stage, home, "run" + std::to_string(run), JourneyScript(TheJourney(), last), moment);
             const std::string console = ReadTextFile(outcome.result.logPath);
             consoles += console;
             ASSERT_TRUE(outcome.error.empty()) << outcome.error << "\n" << outcome.result.Tail();
@@ -200,53 +209,51 @@ TEST_F(KillTest, TheJourneyKilledAtSeededMomentsLosesNothingAndEnds)
         PlayJourney(seed);
 }
 
-// The whole journey, its Reversi level won, killed at a seeded frame between the win and the run's
-// end, before the world could settle it; started again, the world charges the game once and
-// raises tile 12 once, and a third start changes neither.
-TEST_F(KillTest, KilledAfterItsLevelIsWonTheGameIsChargedAndItsTileRaisedOnce)
+// The whole journey, its levels won, killed at a seeded frame just after the last win, before the
+// world could settle the game; started again, the world charges the game once and raises tile 12
+// once, and a third start changes neither.
+TEST_F(KillTest, KilledAfterItsLevelsAreWonTheGameIsChargedAndItsTileRaisedOnce)
 {
-    JourneyDataset dataset;
-    std::string error;
-    ASSERT_TRUE(ReadServedDataset(s_Stage->BaseUrl(), dataset, error)) << error;
-    const Journey journey(dataset);
+    const Journey& journey = TheJourney();
     // One journey of the first listed seed: the whole journey is the longest run of the test.
+    const uint64_t seed = ListedSeeds().front();
+    std::mt19937_64 random(seed);
+    const int killFrame = 1 + static_cast<int>(random() % 40);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": killed " + std::to_string(killFrame) + " frames after the last win");
+    std::printf("[ KILLTEST ] seed %llu: killed %d frames after the last win\n", static_cast<unsigned long long>(seed),
+                killFrame);
+    std::fflush(stdout);
+    const std::string home = EmptyHome("won-" + std::to_string(seed));
+    long frame = 0;
+    long won = -1;
+    size_t wins = 0;
+    const WatchedRun killed = PlayWatched(*s_Stage, home, "killed", journey.Script(), std::nullopt, [&](const std::string& line) {
+        if (line.rfind("Frame ", 0) == 0)
+            frame = std::atol(line.c_str() + 6);
+        if (line.find("[ReversiGameplay] Level ") != std::string::npos && line.find(" won") != std::string::npos &&
+            ++wins == kLevels.size())
+            won = frame;
+        return won >= 0 && frame >= won + killFrame;
+    });
+    ASSERT_TRUE(killed.killed) << killed.error << killed.result.Tail();
+    const JourneySave atKill = ReadJourneySave(home);
+    EXPECT_TRUE(atKill.warnings.empty()) << atKill.warnings.front();
+    EXPECT_EQ(atKill.pendingResult, 1) << "the won level did not reach the save";
+    EXPECT_EQ(atKill.levelsWon, 1);
+    EXPECT_EQ(atKill.lives, kLivesAtStart);
+    for (int start = 0; start < 2; ++start)
     {
-        const uint64_t seed = ListedSeeds().front();
-        std::mt19937_64 random(seed);
-        // The level is decided some 500 frames into the scene, its won sweep ends at 620.
-        const int killFrame = 540 + static_cast<int>(random() % 70);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ": killed " + std::to_string(killFrame) + " frames into Reversi");
-        std::printf("[ KILLTEST ] seed %llu: killed %d frames into Reversi\n", static_cast<unsigned long long>(seed), killFrame);
-        std::fflush(stdout);
-        ASSERT_EQ(StandInTests::Post(s_Stage->Service().URL("/_standin/reset"), "").status, 200);
-        const std::string home = Home("won-" + std::to_string(seed));
-        long frame = 0;
-        long entered = -1;
-        const WatchedRun killed = PlayWatched(*s_Stage, home, "killed", journey.Script(), std::nullopt, [&](const std::string& line) {
-            if (line.rfind("Frame ", 0) == 0)
-                frame = std::atol(line.c_str() + 6);
-            if (line.find("[Scene] Previous: Analysis, Next: Reversi-NewUI") != std::string::npos)
-                entered = frame;
-            return entered >= 0 && frame >= entered + killFrame;
-        });
-        ASSERT_TRUE(killed.killed) << killed.error << killed.result.Tail();
-        const JourneySave atKill = ReadJourneySave(home);
-        EXPECT_TRUE(atKill.warnings.empty()) << atKill.warnings.front();
-        EXPECT_EQ(atKill.pendingResult, 1) << "the won level did not reach the save";
-        EXPECT_EQ(atKill.lives, kLivesAtStart);
-        for (int start = 0; start < 2; ++start)
-        {
-            const WatchedRun again = PlayWatched(*s_Stage, home, "again" + std::to_string(start), BackToTheWorld("100 quit\n"), std::nullopt);
-            ASSERT_EQ(again.result.status, 0) << again.error << again.result.Tail();
-            const JourneySave settled = ReadJourneySave(home);
-            EXPECT_TRUE(settled.warnings.empty()) << settled.warnings.front();
-            EXPECT_EQ(settled.pendingResult, -1) << start;
-            EXPECT_EQ(settled.lives, kLivesAtStart - kLivesPerGame) << start;
-            EXPECT_EQ(settled.tileTwelveEarned, 0) << start;
-            EXPECT_TRUE(StepsGoneBack(atKill, settled).empty());
-        }
-        EXPECT_EQ(AcceptedPosts().count(journey.GroupSubject()), 1u);
+        const WatchedRun again =
+            PlayWatched(*s_Stage, home, "again" + std::to_string(start), BackToTheWorld("100 quit\n"), std::nullopt);
+        ASSERT_EQ(again.result.status, 0) << again.error << again.result.Tail();
+        const JourneySave settled = ReadJourneySave(home);
+        EXPECT_TRUE(settled.warnings.empty()) << settled.warnings.front();
+        EXPECT_EQ(settled.pendingResult, -1) << start;
+        EXPECT_EQ(settled.lives, kLivesAtStart - kLivesPerGame) << start;
+        EXPECT_EQ(settled.tileTwelveEarned, 0) << start;
+        EXPECT_TRUE(StepsGoneBack(atKill, settled).empty());
     }
+    EXPECT_EQ(AcceptedPosts().count(journey.GroupSubject()), 1u);
 }
 
 // A longer soak, outside CTest: KESTO_KILL_SOAK=N journeys of seeds drawn from the clock.

@@ -125,7 +125,10 @@ TEST_F(OfflineLeg, TheClassificationWaitsInTheOfflineBufferAndReachesTheStandInO
     JourneyDataset dataset;
     std::string error;
     ASSERT_TRUE(ReadServedDataset(s_Stage->BaseUrl(), dataset, error)) << error;
-    const Journey journey(dataset);
+    // The Reversi scene is left to the journey's other tests: the first tutorial level is enough.
+    std::vector<JourneyLevel> levels(1);
+    ASSERT_TRUE(PlanJourneyLevel(KESTO_SOURCE_DIR, -1, levels[0], error)) << error;
+    const Journey journey(dataset, levels);
     // The journey as it is, but for the group slide's post, which fails.
     std::string script = journey.Script();
     const size_t post = script.find(std::string("wait log ") + kPosted);
@@ -135,7 +138,7 @@ TEST_F(OfflineLeg, TheClassificationWaitsInTheOfflineBufferAndReachesTheStandInO
     // behind the thanks panel already.
     int controls = 0;
     const std::string faults = s_Stage->BaseUrl() + "/_standin/faults";
-    const std::string home = Home("offline");
+    const std::string home = EmptyHome("offline");
     const WatchedRun offline = PlayWatched(*s_Stage, home, "offline", script, std::nullopt, [&](const std::string& line) {
         if (line.find(kControlDone) != std::string::npos && ++controls == 3)
             EXPECT_EQ(StandInTests::Post(faults, "prefix=/service/&kind=offline").status, 201);
@@ -186,7 +189,7 @@ TEST_F(OfflineLeg, TheClassificationWaitsInTheOfflineBufferAndReachesTheStandInO
 // sound switched off) and reaches the world map.
 TEST_F(OfflineLeg, ASaveDamagedByHandLoadsWhatItCanWithTheStoresWarnings)
 {
-    const std::string home = Home("damaged");
+    const std::string home = EmptyHome("damaged");
     std::filesystem::create_directories(home + "/Documents");
     std::ofstream(home + "/Documents/PlayerPrefs.txt")
         << "currentStoryProgress : 1 : System.Int32 ; worldTutorialStage : lots : System.Int32 ; "
