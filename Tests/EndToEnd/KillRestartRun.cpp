@@ -1,5 +1,7 @@
 #include "Tests/EndToEnd/KillRestartRun.h"
 
+#include "Tests/EndToEnd/Journey.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -141,13 +143,12 @@ std::string DescribeKillMoment(const KillMoment& moment)
     return "just after the " + Ordinal(moment.count) + " " + InfoOf(moment.kind).name;
 }
 
-std::string BackToTheWorld(const std::string& then)
+std::string BackToTheWorld(const std::string& then, int chapter)
 {
-    return "wait scene Start within 1000\n"
-           "wait object UI Root/StartPanel(Clone)/Card/Play Game Button within 2000\n"
-           "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n"
-           "wait scene World within 2000\n" +
-           then;
+    return std::string("wait scene Start within 1000\n"
+                       "wait object UI Root/StartPanel(Clone)/Card/Play Game Button within 2000\n"
+                       "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n") +
+           (chapter > 0 ? StoryChapter(chapter) : std::string("wait scene World within 2000\n")) + then;
 }
 
 WatchedRun PlayWatched(const JourneyStage& stage, const std::string& home, const std::string& name,

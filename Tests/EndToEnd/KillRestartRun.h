@@ -57,9 +57,9 @@ struct WatchedRun
 // there.
 using ConsoleLineHook = std::function<bool(const std::string& line)>;
 
-// A later start's way to the world map, for a player who has read the story: "Start", its play
-// button, "World"; then the lines of `then`.
-std::string BackToTheWorld(const std::string& then);
+// A later start's way to the world map: "Start", its play button, the story's chapter when one is
+// due (from 1; 0 for none), "World"; then the lines of `then`.
+std::string BackToTheWorld(const std::string& then, int chapter = 0);
 
 // One start of the player on the folder with the script (see JourneyPlayer), killed at the moment
 // when one is given and it comes; otherwise to its end.

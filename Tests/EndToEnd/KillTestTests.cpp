@@ -59,14 +59,14 @@ int CountLines(const std::string& text, const std::string& part)
 // The early journey, written from what the save says is done: the start panel's play, the story
 // while it is unread, tile 12 (the tutorial's tile: the finger finds it under the tutorial's popup
 // too), the countdown, the loading scene and the analysis until its first question shows.
-std::string JourneyScript(const Journey& journey, const JourneySave& save)
+std::string JourneyScript(const JourneySave& save)
 {
     const std::string toTheAnalysis = "40 touch 0 down 375 678\n"
                                       "41 touch 0 up 375 678\n"
                                       // The question may show in the frame the scene arrives.
                                       "wait log [Control] ShowQuestion(0) within 20000\n"
                                       "5 quit\n";
-    return save.storyProgress >= 1 ? BackToTheWorld(toTheAnalysis) : journey.ToTheWorld() + toTheAnalysis;
+    return BackToTheWorld(toTheAnalysis, save.storyProgress >= 1 ? 0 : 1);
 }
 
 class KillTest : public JourneyStageSuite
@@ -105,7 +105,7 @@ protected:
     {
         static const MomentCounts reach = [] {
             const std::string home = EmptyHome("reference");
-            const WatchedRun run = PlayWatched(*s_Stage, home, "reference", JourneyScript(TheJourney(), ReadJourneySave(home)), std::nullopt);
+            const WatchedRun run = PlayWatched(*s_Stage, home, "reference", JourneyScript(ReadJourneySave(home)), std::nullopt);
             EXPECT_EQ(run.result.status, 0) << run.error << run.result.Tail();
             return run.counts;
         }();
@@ -132,7 +132,7 @@ protected:
                 moment = DrawKillMoment(random, reach);
             const std::string what = moment ? DescribeKillMoment(*moment) : std::string("to its end");
             SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run) + ", killed " + what);
-            const WatchedRun outcome = PlayWatched(*s_Stage, home, "run" + std::to_string(run), JourneyScript(TheJourney(), last), moment);
+            const WatchedRun outcome = PlayWatched(*s_Stage, home, "run" + std::to_string(run), JourneyScript(last), moment);
             const std::string console = ReadTextFile(outcome.result.logPath);
             consoles += console;
             ASSERT_TRUE(outcome.error.empty()) << outcome.error << "\n" << outcome.result.Tail();
@@ -244,7 +244,9 @@ TEST_F(KillTest, KilledAfterItsLevelsAreWonTheGameIsChargedAndItsTileRaisedOnce)
     for (int start = 0; start < 2; ++start)
     {
         const WatchedRun again =
-            PlayWatched(*s_Stage, home, "again" + std::to_string(start), BackToTheWorld("100 quit\n"), std::nullopt);
+            // The first start tells the story's second chapter the won level opened.
+            PlayWatched(*s_Stage, home, "again" + std::to_string(start), BackToTheWorld("100 quit\n", start == 0 ? 2 : 0),
+                        std::nullopt);
         ASSERT_EQ(again.result.status, 0) << again.error << again.result.Tail();
         const JourneySave settled = ReadJourneySave(home);
         EXPECT_TRUE(settled.warnings.empty()) << settled.warnings.front();

@@ -125,12 +125,10 @@ TEST_F(OfflineLeg, TheClassificationWaitsInTheOfflineBufferAndReachesTheStandInO
     JourneyDataset dataset;
     std::string error;
     ASSERT_TRUE(ReadServedDataset(s_Stage->BaseUrl(), dataset, error)) << error;
-    // The Reversi scene is left to the journey's other tests: the first tutorial level is enough.
-    std::vector<JourneyLevel> levels(1);
-    ASSERT_TRUE(PlanJourneyLevel(KESTO_SOURCE_DIR, -1, levels[0], error)) << error;
-    const Journey journey(dataset, levels);
-    // The journey as it is, but for the group slide's post, which fails.
-    std::string script = journey.Script();
+    // The journey to the Reversi scene (its levels are the other tests'), but for the group
+    // slide's post, which fails.
+    const Journey journey(dataset, {});
+    std::string script = journey.ToTheWorld() + journey.TileTwelve() + journey.Analysis() + "10 quit\n";
     const size_t post = script.find(std::string("wait log ") + kPosted);
     ASSERT_NE(post, std::string::npos);
     script.replace(post, script.find(" within", post) - post, "wait log PostClassification error");
@@ -147,7 +145,7 @@ TEST_F(OfflineLeg, TheClassificationWaitsInTheOfflineBufferAndReachesTheStandInO
     ASSERT_EQ(offline.result.status, 0) << offline.error << Sketch(offline.result);
     EXPECT_TRUE(offline.result.Logged("[Analysis:b] Submitting classification for slide: " + journey.GroupSubject()));
     EXPECT_FALSE(offline.result.Logged(kPosted));
-    // Offline, the game plays on: the thanks panel's Reversi button, the level won and saved.
+    // Offline, the game plays on: the thanks panel's Reversi button.
     EXPECT_TRUE(offline.result.Logged("[Scene] Previous: Analysis, Next: Reversi-NewUI"));
     // Nothing is resent while the slide buffer has room.
     EXPECT_FALSE(offline.result.Logged(kResendAsked));
