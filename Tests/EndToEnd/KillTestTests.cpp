@@ -39,19 +39,10 @@ constexpr int kLivesPerGame = 3;
 // The journey's Reversi levels: the two tutorials and the first level, played in one game.
 constexpr std::array<int, 3> kLevels = {-1, 0, 1};
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::stringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-int CountLines(const std::string& text, const std::string& part)
+int CountLines(const std::vector<std::string>& lines, const std::string& part)
 {
     int count = 0;
-    for (const std::string& line : Lines(text))
+    for (const std::string& line : lines)
         count += line.find(part) != std::string::npos ? 1 : 0;
     return count;
 }
@@ -122,7 +113,7 @@ protected:
         const std::string home = EmptyHome("journey-" + std::to_string(seed));
         std::mt19937_64 random(seed);
         JourneySave last = ReadJourneySave(home);
-        std::string consoles;
+        std::vector<std::string> consoles;
         int kills = 0;
         for (int run = 0;; ++run)
         {
@@ -133,8 +124,7 @@ protected:
             const std::string what = moment ? DescribeKillMoment(*moment) : std::string("to its end");
             SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(run) + ", killed " + what);
             const WatchedRun outcome = PlayWatched(*s_Stage, home, "run" + std::to_string(run), JourneyScript(last), moment);
-            const std::string console = ReadTextFile(outcome.result.logPath);
-            consoles += console;
+            consoles.insert(consoles.end(), outcome.result.log.begin(), outcome.result.log.end());
             ASSERT_TRUE(outcome.error.empty()) << outcome.error << "\n" << outcome.result.Tail();
             kills += outcome.killed ? 1 : 0;
             std::printf("[ KILLTEST ]   run %d: %s\n", run, outcome.killed ? ("killed " + what).c_str() : "ended by itself");
@@ -146,14 +136,14 @@ protected:
                 continue;
             // A drawn moment the run never reached: the run ended by itself.
             ASSERT_EQ(outcome.result.status, 0) << outcome.result.Tail();
-            EXPECT_GT(CountLines(console, "[Control] ShowQuestion(0)"), 0) << "the journey's end was not reached";
+            EXPECT_GT(CountLines(outcome.result.log, "[Control] ShowQuestion(0)"), 0) << "the journey's end was not reached";
             break;
         }
         EXPECT_TRUE(last.offlineEntries.empty()) << last.offlineEntries.front();
     }
 
     // What every start of the game must find.
-    static void ExpectSound(const JourneySave& save, const JourneySave& before, const std::string& consoles, int kills)
+    static void ExpectSound(const JourneySave& save, const JourneySave& before, const std::vector<std::string>& consoles, int kills)
     {
         EXPECT_TRUE(save.warnings.empty()) << save.warnings.front();
         for (const std::string& step : StepsGoneBack(before, save))
@@ -172,7 +162,7 @@ protected:
         for (const std::string& entry : save.offlineEntries)
             ++buffered[SubjectOfOfflineEntry(entry)];
         const std::string submitted = "[Analysis:b] Submitting classification for slide: ";
-        for (const std::string& line : Lines(consoles))
+        for (const std::string& line : consoles)
         {
             const size_t at = line.find(submitted);
             if (at == std::string::npos)
@@ -191,7 +181,8 @@ protected:
 std::vector<uint64_t> ListedSeeds()
 {
     std::vector<uint64_t> seeds;
-    for (const std::string& line : Lines(ReadTextFile(std::string(KESTO_SOURCE_DIR) + "/Tests/EndToEnd/KillSeeds.txt")))
+    std::ifstream list(std::string(KESTO_SOURCE_DIR) + "/Tests/EndToEnd/KillSeeds.txt");
+    for (std::string line; std::getline(list, line);)
     {
         const std::string text = line.substr(0, line.find('#'));
         if (text.find_first_not_of(" \t") != std::string::npos)
