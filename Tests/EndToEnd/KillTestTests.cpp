@@ -200,53 +200,73 @@ TEST_F(KillTest, TheJourneyKilledAtSeededMomentsLosesNothingAndEnds)
         PlayJourney(seed);
 }
 
-// The whole journey, its levels won, killed at a seeded frame just after the last win, before the
-// world could settle the game; started again, the world charges the game once and raises tile 12
-// once, and a third start changes neither.
-TEST_F(KillTest, KilledAfterItsLevelsAreWonTheGameIsChargedAndItsTileRaisedOnce)
+// The whole journey killed at a seeded frame just after a late commitment, and started twice
+// more: after the group slide's post the classification is at the stand-in once and no game is
+// charged; after the last won level the world (past the story's second chapter the win opened)
+// charges the game once and raises tile 12 once; the third start changes nothing.
+TEST_F(KillTest, KilledAfterThePostOrTheWonLevelsNothingIsLostOrCountedTwice)
 {
     const Journey& journey = TheJourney();
-    // One journey of the first listed seed: the whole journey is the longest run of the test.
-    const uint64_t seed = ListedSeeds().front();
-    std::mt19937_64 random(seed);
-    const int killFrame = 1 + static_cast<int>(random() % 40);
-    SCOPED_TRACE("seed " + std::to_string(seed) + ": killed " + std::to_string(killFrame) + " frames after the last win");
-    std::printf("[ KILLTEST ] seed %llu: killed %d frames after the last win\n", static_cast<unsigned long long>(seed),
-                killFrame);
-    std::fflush(stdout);
-    const std::string home = EmptyHome("won-" + std::to_string(seed));
-    long frame = 0;
-    long won = -1;
-    size_t wins = 0;
-    const WatchedRun killed = PlayWatched(*s_Stage, home, "killed", journey.Script(), std::nullopt, [&](const std::string& line) {
-        if (line.rfind("Frame ", 0) == 0)
-            frame = std::atol(line.c_str() + 6);
-        if (line.find("[ReversiGameplay] Level ") != std::string::npos && line.find(" won") != std::string::npos &&
-            ++wins == kLevels.size())
-            won = frame;
-        return won >= 0 && frame >= won + killFrame;
-    });
-    ASSERT_TRUE(killed.killed) << killed.error << killed.result.Tail();
-    const JourneySave atKill = ReadJourneySave(home);
-    EXPECT_TRUE(atKill.warnings.empty()) << atKill.warnings.front();
-    EXPECT_EQ(atKill.pendingResult, 1) << "the won level did not reach the save";
-    EXPECT_EQ(atKill.levelsWon, 1);
-    EXPECT_EQ(atKill.lives, kLivesAtStart);
-    for (int start = 0; start < 2; ++start)
+    struct LateKill
     {
-        const WatchedRun again =
-            // The first start tells the story's second chapter the won level opened.
-            PlayWatched(*s_Stage, home, "again" + std::to_string(start), BackToTheWorld("100 quit\n", start == 0 ? 2 : 0),
-                        std::nullopt);
-        ASSERT_EQ(again.result.status, 0) << again.error << again.result.Tail();
-        const JourneySave settled = ReadJourneySave(home);
-        EXPECT_TRUE(settled.warnings.empty()) << settled.warnings.front();
-        EXPECT_EQ(settled.pendingResult, -1) << start;
-        EXPECT_EQ(settled.lives, kLivesAtStart - kLivesPerGame) << start;
-        EXPECT_EQ(settled.tileTwelveEarned, 0) << start;
-        EXPECT_TRUE(StepsGoneBack(atKill, settled).empty());
+        const char* after;
+        std::string line;
+        // The story's chapter the next start tells first (0 for none).
+        int chapterDue;
+        int pendingAtKill;
+        int levelsWon;
+        int livesAfter;
+        int tileAfter;
+    };
+    const LateKill kills[] = {
+        {"the group slide's post", "[Analysis:g] PostClassification successful.", 0, -1, 0, kLivesAtStart, -1},
+        {"the last won level", "[ReversiGameplay] Level " + std::to_string(kLevels.back()) + " won", 2, 1, 1,
+         kLivesAtStart - kLivesPerGame, 0},
+    };
+    // The first listed seed: the whole journey is the longest run of the test.
+    std::mt19937_64 random(ListedSeeds().front());
+    for (const LateKill& kill : kills)
+    {
+        const int killFrame = 1 + static_cast<int>(random() % 8);
+        const std::string what = std::to_string(killFrame) + " frames after " + kill.after;
+        SCOPED_TRACE("killed " + what);
+        std::printf("[ KILLTEST ] seed %llu: killed %s\n", static_cast<unsigned long long>(ListedSeeds().front()),
+                    what.c_str());
+        std::fflush(stdout);
+        ASSERT_EQ(StandInTests::Post(s_Stage->BaseUrl() + "/_standin/reset", "").status, 200);
+        const std::string home = EmptyHome(std::string("late-") + std::to_string(kill.chapterDue));
+        long frame = 0;
+        long seen = -1;
+        const WatchedRun killed =
+            PlayWatched(*s_Stage, home, "killed", journey.Script(), std::nullopt, [&](const std::string& line) {
+                if (line.rfind("Frame ", 0) == 0)
+                    frame = std::atol(line.c_str() + 6);
+                if (seen < 0 && line.find(kill.line) != std::string::npos)
+                    seen = frame;
+                return seen >= 0 && frame >= seen + killFrame;
+            });
+        ASSERT_TRUE(killed.killed) << killed.error << killed.result.Tail();
+        const JourneySave atKill = ReadJourneySave(home);
+        EXPECT_TRUE(atKill.warnings.empty()) << atKill.warnings.front();
+        EXPECT_EQ(atKill.pendingResult, kill.pendingAtKill) << "the level's result did not reach the save";
+        EXPECT_EQ(atKill.levelsWon, kill.levelsWon);
+        EXPECT_EQ(atKill.lives, kLivesAtStart);
+        EXPECT_EQ(atKill.slidesAnalysed, 4);
+        for (int start = 0; start < 2; ++start)
+        {
+            const WatchedRun again = PlayWatched(*s_Stage, home, "again" + std::to_string(start),
+                                                 BackToTheWorld("100 quit\n", start == 0 ? kill.chapterDue : 0), std::nullopt);
+            ASSERT_EQ(again.result.status, 0) << again.error << again.result.Tail();
+            const JourneySave settled = ReadJourneySave(home);
+            EXPECT_TRUE(settled.warnings.empty()) << settled.warnings.front();
+            EXPECT_EQ(settled.pendingResult, -1) << start;
+            EXPECT_EQ(settled.lives, kill.livesAfter) << start;
+            EXPECT_EQ(settled.tileTwelveEarned, kill.tileAfter) << start;
+            EXPECT_TRUE(settled.offlineEntries.empty()) << settled.offlineEntries.front();
+            EXPECT_TRUE(StepsGoneBack(atKill, settled).empty());
+        }
+        EXPECT_EQ(AcceptedPosts().count(journey.GroupSubject()) != 0 ? AcceptedPosts().at(journey.GroupSubject()) : 0, 1);
     }
-    EXPECT_EQ(AcceptedPosts().count(journey.GroupSubject()), 1u);
 }
 
 // A longer soak, outside CTest: KESTO_KILL_SOAK=N journeys of seeds drawn from the clock.
