@@ -3,6 +3,7 @@
 #include "Platform/iOS/KeyNames.h"
 #include "Runtime/Foundation/Files/FileUtilities.h"
 #include "Runtime/Foundation/Log/FormatString.h"
+#include "Runtime/Foundation/Log/LogSink.h"
 
 #include <algorithm>
 #include <charconv>
@@ -275,20 +276,25 @@ std::string ParseAccelerationLine(uint64_t frame, const std::vector<std::string_
     return std::string();
 }
 
-std::string ParseTapLine(uint64_t frame, const std::vector<std::string_view>& words,
-                         std::vector<KestoScriptedInput>& events)
+// "tap <path>" (a press in the frame, the release in the next) or "locate <path>" (one line).
+std::string ParseObjectLine(uint64_t frame, const std::vector<std::string_view>& words,
+                            std::vector<KestoScriptedInput>& events)
 {
     if (words.size() < 3)
-        return "\"tap\" needs the path of an object";
+        return "\"" + std::string(words[1]) + "\" needs the path of an object";
+    const bool tap = words[1] == "tap";
     KestoScriptedInput scripted;
     scripted.frame = frame;
-    scripted.action = KestoScriptAction::Tap;
+    scripted.action = tap ? KestoScriptAction::Tap : KestoScriptAction::Locate;
     scripted.tapPath = JoinWords(words, 2, words.size());
     scripted.event.kind = HostInputEventKind::TouchDown;
     events.push_back(scripted);
-    scripted.frame = frame + 1;
-    scripted.event.kind = HostInputEventKind::TouchUp;
-    events.push_back(scripted);
+    if (tap)
+    {
+        scripted.frame = frame + 1;
+        scripted.event.kind = HostInputEventKind::TouchUp;
+        events.push_back(scripted);
+    }
     return std::string();
 }
 
@@ -299,7 +305,7 @@ std::string ParseLine(const std::vector<std::string_view>& words, std::vector<Ke
         return FormatString("a line starts with a frame number from 1 to %llu, not %s",
                             static_cast<unsigned long long>(kKestoInputScriptMaxFrame), Quoted(words[0]).c_str());
     if (words.size() < 2)
-        return "a frame number needs an event (key, touch, text, keyboard, controller, accel, tap, background or quit)";
+        return "a frame number needs an event (key, touch, text, keyboard, controller, accel, tap, locate, background or quit)";
     if (words[1] == "key")
         return ParseKeyLine(frame, words, events);
     if (words[1] == "touch")
@@ -312,8 +318,8 @@ std::string ParseLine(const std::vector<std::string_view>& words, std::vector<Ke
         return ParseControllerLine(frame, words, events);
     if (words[1] == "accel")
         return ParseAccelerationLine(frame, words, events);
-    if (words[1] == "tap")
-        return ParseTapLine(frame, words, events);
+    if (words[1] == "tap" || words[1] == "locate")
+        return ParseObjectLine(frame, words, events);
     if (words[1] == "quit" || words[1] == "background")
     {
         if (words.size() != 2)
@@ -324,7 +330,7 @@ std::string ParseLine(const std::vector<std::string_view>& words, std::vector<Ke
         events.push_back(scripted);
         return std::string();
     }
-    return "unknown event " + Quoted(words[1]) + " (key, touch, text, keyboard, controller, accel, tap, background or quit)";
+    return "unknown event " + Quoted(words[1]) + " (key, touch, text, keyboard, controller, accel, tap, locate, background or quit)";
 }
 
 std::string ParseWaitLine(const std::vector<std::string_view>& words, KestoScriptWait& wait)
@@ -453,6 +459,19 @@ bool KestoInputScriptRunner::InjectDue(uint64_t frame, KestoScriptWorld& world, 
         if (scripted.action == KestoScriptAction::Background)
         {
             m_BackgroundAsked = true;
+            continue;
+        }
+        if (scripted.action == KestoScriptAction::Locate)
+        {
+            float x = 0.0f, y = 0.0f;
+            if (!world.FindTapPoint(scripted.tapPath, x, y))
+            {
+                m_State = State::Failed;
+                m_Failure = FormatString("line %zu: locate \"%s\" names no object", scripted.line, scripted.tapPath.c_str());
+                return false;
+            }
+            const std::string found = FormatString("-input: locate %s at %.0f %.0f", scripted.tapPath.c_str(), x, y);
+            ReportLogMessage(found.c_str(), 0, "", 0, kLogModeLog | kLogModeNoStackTrace, 0);
             continue;
         }
         HostInputEvent event = scripted.event;

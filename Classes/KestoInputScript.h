@@ -29,6 +29,9 @@
 //   <frame> tap <object path>                     finger 0 pressed in the frame and released in
 //                                                 the next, at the centre of the object's screen
 //                                                 rectangle (found when the frame comes)
+//   <frame> locate <object path>                  says in the log where the tap of that object
+//                                                 would land: "-input: locate <path> at <x> <y>"
+//                                                 (a harness moving a real pointer reads it)
 //   <frame> background                            the app goes to the background (the home
 //                                                 button) after that frame and comes back at
 //                                                 once: the scripts see a pause and a resume
@@ -52,6 +55,8 @@ enum class KestoScriptAction
     Input,
     // A touch whose position is the centre of the object at tapPath.
     Tap,
+    // The centre of the object at tapPath written to the log.
+    Locate,
     Background,
     Quit,
 };

@@ -49,6 +49,7 @@ set(KESTO_JUMBO_SOLO_FILES
     test_sample:Tests/Sample/ContentRunTests.cpp
     test_sample:Tests/Sample/WindowedGameRun.cpp
     test_sample:Tests/Window/VirtualDisplay.cpp
+    test_sample:Tests/Window/ShownWindow.cpp
     test_foundation:Tests/Foundation/Geometry/PolygonClippingTests.cpp
     test_foundation:Tests/Foundation/Memory/KestoDefaultAllocatorTests.cpp
     test_foundation:Tests/Foundation/Memory/StackAllocatorTests.cpp

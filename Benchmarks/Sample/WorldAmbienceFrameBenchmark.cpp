@@ -105,10 +105,7 @@ void OnFrame(PlayerLoopStep step)
 
 OnOffFigures RunGame(const std::string& folder)
 {
-    if (!RunHeadlessPlayerFrames(folder, g_Measure.TotalFrames(), kFrameTime,
-                                 &OnFrame))
-        return {};
-    return OnOffFiguresOf(g_Measure.blocks);
+    return RunWorldBlocks(folder, g_Measure, kFrameTime, &OnFrame);
 }
 
 void BM_WorldAmbienceFrames(benchmark::State& state)

@@ -3,6 +3,7 @@
 // frames after the start scene (its tutorial over, so no tutorial popup covers the map), and once
 // the scene has warmed up the blocks begin, the caller setting each one up as it starts.
 #include "Benchmarks/Sample/HeadlessPlayerRun.h"
+#include "Benchmarks/Sample/ReversiSceneBlocks.h"
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
 #include "ScriptingAPI/Application/Application.h"
@@ -45,3 +46,13 @@ struct WorldSceneBlocks
     // Frames enough for the way in and every block.
     int TotalFrames() const { return kSceneChangeFrame + kLoadingFrames + warmUpFrames + blocks.blocks * blocks.blockFrames; }
 };
+
+// The built game played for every frame the blocks want, `observer` at each step; the blocks'
+// figures, or none when the run fails.
+inline OnOffFigures RunWorldBlocks(const std::string& folder, const WorldSceneBlocks& measure, const char* frameTime,
+                                   PlayerLoopObserver observer)
+{
+    if (!RunHeadlessPlayerFrames(folder, measure.TotalFrames(), frameTime, observer))
+        return {};
+    return OnOffFiguresOf(measure.blocks);
+}

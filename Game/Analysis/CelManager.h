@@ -243,7 +243,11 @@ struct CelManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, ChangeStatusOfRecentSlide, lintra::String* newCode,
                           lintra::String* answersString, lintra::String* celId, int32_t slot)
     // The slot's reward entries, each followed by ",", taken out of it; "FeckAll" when it has none.
+    // The game state is saved at once.
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, lintra::String*, GetRewardForTile, int32_t slot)
+    // The same hand-over without the save: the world map takes its five slots and counts their
+    // droplets before one save holds both, so that a program killed in between loses nothing.
+    lintra::String* TakeRewardForTile(int32_t slot);
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, ObtainControlSlideBestAnswers, Json::JsonNode* jsonData,
                           int32_t zeroBasedControlSlideNumber)
     LINTRA_DECLARE_STATIC(lintra::kMethodPublic, void, SetControlSlideAnswersForZeroBasedControlSlideIndex, int32_t index,

@@ -242,6 +242,14 @@ void CelManager::ChangeStatusOfRecentSlide(lintra::String* newCode, lintra::Stri
 
 lintra::String* CelManager::GetRewardForTile(int32_t slot)
 {
+    lintra::String* rewards = TakeRewardForTile(slot);
+    if (GameManager::instance != nullptr)
+        GameManager::instance->SavePrefs();
+    return rewards;
+}
+
+lintra::String* CelManager::TakeRewardForTile(int32_t slot)
+{
     GameManager* state = GameManager::instance;
     if (state == nullptr || !IsRewardSlot(slot))
     {
@@ -259,7 +267,6 @@ lintra::String* CelManager::GetRewardForTile(int32_t slot)
         else if (others++ < kEntriesKeptAfterHandOver)
             state->AddCellaraRecentSlides(GameText(element), slot);
     }
-    state->SavePrefs();
     LogLine("[Rewards] GetRewardForTile(" + std::to_string(slot) + "): " + (rewards.empty() ? kNoReward : rewards), 4);
     return GameText(rewards.size() > 4 ? rewards : std::string(kNoReward));
 }

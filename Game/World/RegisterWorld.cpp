@@ -23,6 +23,8 @@
 #include "Game/World/WorldManager.h"
 #include "Game/World/WorldPopUpManager.h"
 #include "Game/World/DailyLoginPopUpManager.h"
+#include "Game/World/DropletAwardController.h"
+#include "Game/World/InternetChecker.h"
 #include "Game/World/WorldReversiLevelLoader.h"
 #include "Game/World/popupWordsManager.h"
 #include "Kits/Lintra/LintraKeepLinked.h"
@@ -43,5 +45,7 @@ void RegisterWorld()
     // The potion buttons' handler, the end panel's reopening and the level objective reader are
     // reached only from the scene's names.
     lintra::KeepLinked(&PotionTapped::tapped, &TestForEndOfGame::Update, &WorldReversiLevelLoader::LoadLevel);
+    // The droplet's controller and the connectivity probe are reached from the scene's names.
+    lintra::KeepLinked(&DropletAwardController::ctor, &InternetChecker::CheckInternet, &WorldManager::TapDroplets);
 }
 } // namespace Game

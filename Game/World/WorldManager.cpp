@@ -107,6 +107,9 @@ void WorldManager::ctor()
     doOnceInUpdate = true;
     tiles = lintra::NewArrayOf<KestoEngine::GameObject*>(lintra::ClassOf<KestoEngine::GameObject*>(), kTileCount);
     TileCS = lintra::NewArrayOf<Tile*>(lintra::ClassOf<Tile*>(), kTileCount);
+    // The first balloons come 2.4 s after the world starts.
+    updatedBalloonsTimerSet = true;
+    updatedBalloonsTimer = 2.4f;
 }
 
 std::string WorldManager::TileResourcePath(int32_t id, int32_t level)
@@ -506,10 +509,6 @@ void WorldManager::openPopUpWithID(lintra::String* popupID)
     if (camMan != nullptr)
         camMan->blockTouches = blocks;
 }
-
-void WorldManager::findSlideSuccessesAndPopulateDroplets() {}
-void WorldManager::RefreshDroplets() {}
-void WorldManager::checkandGenerateSingleBalloonsinWorld() {}
 
 void WorldManager::hasBeenUnPaused() {}
 } // namespace Game

@@ -4,16 +4,19 @@
 #include "Kits/TweenKit/TweenConfig.h"
 #include "ScriptingAPI/Core/EngineObjects.h"
 #include "ScriptingAPI/Math/Vector2.h"
+#include "ScriptingAPI/Math/Vector3.h"
 
 #include <string>
 #include <vector>
 
 struct dfButton;
+struct dfControl;
 struct dfLabel;
 struct dfPanel;
 
 namespace KestoEngine
 {
+struct AudioClip;
 struct Camera;
 }
 
@@ -123,6 +126,21 @@ struct WorldManager : KestoEngine::MonoBehaviour
     // The upgrade's effect while it plays ("tileParticle"); one at a time.
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, tileParticle)
 
+    // Droplets and balloons (WorldManagerDroplets.cpp, WorldManagerBalloons.cpp). The droplet
+    // button's faces are shown and hidden through their opacity.
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, DropletRewardPrefab)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfControl*, DropletRewardButton)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfControl*, DropletRewardOnline)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfControl*, DropletRewardOffline)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, isconnected)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, balloonPrefab)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, badBalloonPrefab)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, ReversiSpritePrefab)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, updatedBalloons)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, bool, updatedBalloonsTimerSet)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, float, updatedBalloonsTimer)
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::AudioClip*, balloonPopSound)
+
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, ctor)
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Start)
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Update)
@@ -204,6 +222,19 @@ struct WorldManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, increasePotionsParticle)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, upgradePotionsAnimation)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, animateBottomPotions)
+
+    // Droplets and balloons (WorldManagerDroplets.cpp, WorldManagerBalloons.cpp).
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, TapDroplets)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, divideLivesExeciveDropletReserve)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, popBalloon, int32_t col, int32_t row)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, bool, areThereNoMoreBalloonsLeftOnThisTile, int32_t col, int32_t row)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, SetLookAgainForBalloonsTimer, float delay)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, showAdditionalReversiSprite, int32_t id, KestoEngine::Vector3 pos)
+    // The lives droplets flying at the countdown's end, credited once and marked so that their
+    // arrival adds nothing more.
+    void CreditFlyingLivesDroplets();
+    // The droplet counts of one slot's reward text.
+    void CountRewards(int32_t slot, const std::string& rewards);
 
     // Resource path of a tile's object at a colour level (0 to 6); -1 gives the bare land.
     static std::string TileResourcePath(int32_t id, int32_t level);

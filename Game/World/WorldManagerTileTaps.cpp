@@ -83,9 +83,9 @@ void WorldManager::requestTileUpgradeOrPlayReversiTap2(KestoEngine::GameObject* 
     }
     if (LIMIT_COMPLETED_SLIDE_AND_GAMEPLAY && GameManager::Cell(gameManager->world, x, y) >= gameManager->MAX_WORLDCOLOURID)
         playable = false;
-    // A balloon of the tile would be popped here whether or not the tile may be played; the
-    // world's balloons come with the droplets.
-    if (!playable)
+    // A balloon of the tile is popped whether or not the tile may be played; a pop (or a balloon
+    // still to appear) ends the tap.
+    if (!popBalloon(x, y) || !playable)
         return;
     if (audioContoller != nullptr)
         audioContoller->PlayTileZoom();
@@ -126,8 +126,9 @@ void WorldManager::GoToAnalysisSceneTimerRun()
         return;
     // The countdown ends here whether or not the scene changes: a refused change (a pause
     // abandoned the game) must not run the expiry again on every later frame. Lives droplets
-    // still flying are credited once, when the droplets are on the map.
+    // still flying are credited now, each once: the scene change would take them.
     ShouldRunGoToAnalysisSceneTimer = false;
+    CreditFlyingLivesDroplets();
     GoToAnalysisScene();
 }
 
@@ -206,6 +207,8 @@ void WorldManager::settleReturnFromReversi()
     // Saved at once: a program killed before the next pause must neither charge the game again
     // nor lose the won level.
     gameManager->SavePrefs();
+    GameLog("[World] The game on tile " + std::to_string(x) + ", " + std::to_string(y) + " settled " +
+            (result == 1 ? "won" : "lost") + ", lives " + std::to_string(lives));
 }
 
 void WorldManager::UpgradeNewWorldStore()

@@ -29,6 +29,11 @@ lintra::String* ClassificationSettings::get_testURL()
     return ServiceString(GetServiceSettings().classification.testURL);
 }
 
+lintra::String* ClassificationSettings::get_probeURL()
+{
+    return ServiceString(GetServiceSettings().classification.probeURL);
+}
+
 lintra::String* ClassificationSettings::get_emailDomain()
 {
     return ServiceString(GetServiceSettings().classification.emailDomain);

@@ -22,6 +22,8 @@ struct ClassificationSettings : lintra::Object
     LINTRA_DECLARE_STATIC(lintra::kMethodPublic, lintra::String*, get_devBaseURL)
     LINTRA_DECLARE_STATIC(lintra::kMethodPublic, lintra::String*, get_hostDataURL)
     LINTRA_DECLARE_STATIC(lintra::kMethodPublic, lintra::String*, get_testURL)
+    // The page the world map's connectivity probe asks for.
+    LINTRA_DECLARE_STATIC(lintra::kMethodPublic, lintra::String*, get_probeURL)
     LINTRA_DECLARE_STATIC(lintra::kMethodPublic, lintra::String*, get_emailDomain)
     LINTRA_DECLARE_STATIC(lintra::kMethodPublic, lintra::String*, get_password)
     LINTRA_DECLARE_STATIC(lintra::kMethodPublic, int32_t, get_requestTimeoutSeconds)

@@ -217,6 +217,19 @@ TEST_F(ClassificationReward, TheRewardTickMakesMatchesReadyDropsMissesAndHandsTh
     EXPECT_EQ(Utf8(client->GetRewardForTile(25)), "FeckAll");
 }
 
+// The world map's own hand-over takes a slot's rewards without saving: its save comes once the
+// droplets are counted, so that a program killed in between finds the rewards still saved.
+TEST_F(ClassificationReward, TheWorldMapsHandOverLeavesTheSaveToTheWorld)
+{
+    PrepareSaved("cellaraRecentSlides3", "N-00000-reward,U-00000-waiting,");
+    StartClient();
+    EXPECT_EQ(Utf8(client->TakeRewardForTile(3)), "N-00000-reward,");
+    EXPECT_EQ(Utf8(game->GetcellaraRecentSlides(3)), "U-00000-waiting,");
+    EXPECT_EQ(SavedValue("cellaraRecentSlides3"), "N-00000-reward,U-00000-waiting,");
+    game->SavePrefs();
+    EXPECT_EQ(SavedValue("cellaraRecentSlides3"), "U-00000-waiting,");
+}
+
 TEST_F(ClassificationReward, ATotalsRequestRefusedAtOnceEndsItsCheckAndTheNextTickTriesAgain)
 {
     // A service address the client may not ask: every request of the service fails before it

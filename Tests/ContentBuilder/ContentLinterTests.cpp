@@ -78,6 +78,7 @@ bool KnownMethod(const std::string& className, const std::string& method)
         {"PopUpChild", "popUpDissmissedByUserYES"},    {"PopUpChild", "popUpDissmissedByUserNO"},
         {"WorldManager", "PauseInterupt"},             {"WorldManager", "UNPauseInterupt"},
         {"WorldManager", "homeButtonPressed"},         {"WorldManager", "gotoHelp"},
+        {"WorldManager", "TapDroplets"},
         {"dfButton", "Show"},                          {"dfButton", "Hide"},
         {"Options", "MusicOn"},                        {"Options", "MusicOff"},
         {"Options", "SoundOn"},                        {"Options", "SoundOff"},

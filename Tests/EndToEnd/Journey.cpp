@@ -293,8 +293,21 @@ std::string Journey::ReversiLevels() const
     return script + StoryChapter(2);
 }
 
+std::string Journey::Droplet() const
+{
+    // The world hands the matched slide's reward over as a droplet waiting on its button; the tap
+    // flies it into its bottle.
+    // The hand-over comes with the world's start, as the upgrade of the won level's tile does, and
+    // the well-analysed popup says so first; the droplet's tap comes once it is closed.
+    return "wait object UI Root/AlertPopUp_WellAnalysed/OK within 400\n" +
+           Line(Frames(2.0), "tap UI Root/AlertPopUp_WellAnalysed/OK") +
+           Line(Frames(5.0), "tap UI Root/HUD/DropletButton") + "wait log [World] word POTION EARNED within 400\n";
+}
+
 std::string Journey::Script() const
 {
-    return ToTheWorld() + TileTwelve() + Analysis() + ReversiLevels() + Line(Frames(3.0), "quit");
+    // The run ends as the droplet lands: the tap on its button also reaches the tile beneath it,
+    // whose countdown would leave for another analysis.
+    return ToTheWorld() + TileTwelve() + Analysis() + ReversiLevels() + Droplet() + Line(1, "quit");
 }
 } // namespace EndToEnd

@@ -89,6 +89,9 @@ public:
     // The levels won one after the other, each left by its won window's continue button: a
     // tutorial goes on to the next level, the first level past them back to the world map.
     std::string ReversiLevels() const;
+    // Back on the world map after the community check: the matched slide's droplet tapped into
+    // its bottle.
+    std::string Droplet() const;
     // Everything above, then quits.
     std::string Script() const;
 

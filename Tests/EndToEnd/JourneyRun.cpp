@@ -89,7 +89,8 @@ std::string JourneyRunResult::Tail(int lines) const
 }
 
 bool JourneyPlayer::Start(const JourneyStage& stage, const std::string& home, const std::string& name,
-                          const std::string& script, const std::vector<std::string>& extra, std::string& error)
+                          const std::string& script, const std::vector<std::string>& extra, std::string& error,
+                          const JourneyShow& show)
 {
     m_Ended = -1;
     std::filesystem::create_directories(home);
@@ -98,12 +99,18 @@ bool JourneyPlayer::Start(const JourneyStage& stage, const std::string& home, co
     m_LogPath = home + "/" + name + ".log";
     m_FramePath = home + "/" + name + ".png";
     std::filesystem::remove(m_FramePath);
-    std::vector<std::string> arguments = {KESTO_PLAYER_PROGRAM, "-app", stage.Application(), "-headless", "-frames",
-                                          kMostFrames, "-graphicsmemory", kGraphicsMemoryMB, "-frametime",
-                                          std::to_string(kFrameSeconds), "-seed", std::to_string(kJourneySeed),
+    std::vector<std::string> arguments = {KESTO_PLAYER_PROGRAM, "-app", stage.Application(), "-frames", kMostFrames,
+                                          "-graphicsmemory", kGraphicsMemoryMB, "-seed", std::to_string(kJourneySeed),
                                           "-input", scriptPath, "-png", m_FramePath};
+    if (!show.realTime)
+        arguments.insert(arguments.end(), {"-frametime", std::to_string(kFrameSeconds)});
+    std::vector<std::string> environment = {"KESTO_DATA_HOME=" + home};
+    if (show.display.empty())
+        arguments.push_back("-headless");
+    else
+        environment.insert(environment.end(), {"DISPLAY=" + show.display, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"});
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    return m_Process.Start(arguments, WithPlayerSanitizerOptions({"KESTO_DATA_HOME=" + home}), m_LogPath, -1, error);
+    return m_Process.Start(arguments, WithPlayerSanitizerOptions(environment), m_LogPath, -1, error);
 }
 
 int JourneyPlayer::Poll(int timeoutMilliseconds)

@@ -58,6 +58,15 @@ struct JourneyRunResult
     std::string Tail(int lines = 40) const;
 };
 
+// How a run is shown and timed.
+struct JourneyShow
+{
+    // The X display (":N") of a desktop window; empty: headless.
+    std::string display;
+    // Game time follows the clock, as a player's does; otherwise the pinned clock (kFrameSeconds).
+    bool realTime = false;
+};
+
 // One start of the player on a folder.
 class JourneyPlayer
 {
@@ -65,7 +74,8 @@ public:
     // `home` holds the game's persistent data (made when missing); `name` names the run's script,
     // log and last frame in it. `extra` arguments follow the run's own.
     bool Start(const JourneyStage& stage, const std::string& home, const std::string& name, const std::string& script,
-               const std::vector<std::string>& extra, std::string& error);
+               const std::vector<std::string>& extra, std::string& error, const JourneyShow& show = {});
+    const std::string& LogPath() const { return m_LogPath; }
     // Waits for the end, at most `timeoutMilliseconds` (then the player is killed and the status
     // is -1), and reads what the run left.
     JourneyRunResult Wait(int timeoutMilliseconds);
@@ -75,8 +85,6 @@ public:
     // Ends within the deadline or not: its status then (128 + the signal), else -1 (it still runs).
     // Wait then reads what the run left.
     int Poll(int timeoutMilliseconds);
-    // Where the run's console goes, line by line as it writes them.
-    const std::string& LogPath() const { return m_LogPath; }
 
 private:
     ChildProcess m_Process;

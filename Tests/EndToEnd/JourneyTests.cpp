@@ -103,8 +103,8 @@ TEST(JourneyScript, TheAnswersTappedStopWhereTheSlideEnds)
 // slides are answered with their known answers (none posted), the group's first slide as its
 // community did (posted and accepted, and found matched by the community check); the thanks
 // panel's Reversi button leads to the Reversi scene, where the two tutorial levels and the next
-// level are won; the story's second chapter leads back to the world map, where tile 12 rises
-// and the game is charged once.
+// level are won; the story's second chapter leads back to the world map, where tile 12 rises,
+// the game is charged once and the matched slide's droplet is tapped into its bottle.
 TEST_F(JourneyRun, FromAnEmptyFolderTheJourneyAnalysesASlideWinsItsLevelsAndRaisesTileTwelve)
 {
     JourneyDataset dataset;
@@ -160,9 +160,17 @@ TEST_F(JourneyRun, FromAnEmptyFolderTheJourneyAnalysesASlideWinsItsLevelsAndRais
     EXPECT_EQ(saved.GetInt("NumControlSlidesCompleted", 0), 3);
     EXPECT_EQ(GridCell(saved.GetString("world", ""), 12), "0");
     EXPECT_EQ(GridCell(saved.GetString("newWorld", ""), 12), "0");
-    // One game charged: the lives potion counts in thirds, 15 a new player's.
+    // One game charged (the lives potion counts in thirds, 15 a new player's), then the matched
+    // slide's droplet tapped into its bottle fills it again.
+    const int charged = run.LineOf("[World] The game on tile 2, 2 settled won, lives 12");
+    EXPECT_GE(charged, 0);
+    EXPECT_EQ(run.LineOf("settled", charged), -1) << "a game settled twice";
+    EXPECT_GT(run.LineOf("TapDroplets", charged), charged);
+    EXPECT_GT(run.LineOf("[World] word POTION EARNED", charged), charged);
     const std::string potions = saved.GetString("potions", "");
-    EXPECT_EQ(potions.substr(0, potions.find(',')), "12") << potions;
+    EXPECT_EQ(potions.substr(0, potions.find(',')), "15") << potions;
+    EXPECT_EQ(saved.GetString("droplets", ""), "0,0,0,0,0");
+    EXPECT_EQ(saved.GetInt("dropletsEarned", 0), 1);
 }
 
 // A wait that never comes ends the run with the script's status, naming the wait, and the frame

@@ -137,8 +137,8 @@ TEST(SampleInputScript, BadTextIsRefusedWithTheLineAndTheReason)
         {"1000000001 key down space", "line 1: a line starts with a frame number"},
         {"x key down space", "not \"x\""},
         {"-3 key down space", "not \"-3\""},
-        {"1", "line 1: a frame number needs an event (key, touch, text, keyboard, controller, accel, tap, background or quit)"},
-        {"1 jump", "line 1: unknown event \"jump\" (key, touch, text, keyboard, controller, accel, tap, background or quit)"},
+        {"1", "line 1: a frame number needs an event (key, touch, text, keyboard, controller, accel, tap, locate, background or quit)"},
+        {"1 jump", "line 1: unknown event \"jump\" (key, touch, text, keyboard, controller, accel, tap, locate, background or quit)"},
         {"\n# fine\n1 key down", "line 3: \"key\" needs down, up or press and a key name"},
         {"1 key hold space", "\"key\" needs down, up or press, not \"hold\""},
         {"1 key down spac", "unknown key name \"spac\""},
@@ -166,6 +166,7 @@ TEST(SampleInputScript, BadTextIsRefusedWithTheLineAndTheReason)
         {"1 controller 0 shake", "needs add, remove, axis, button or pause, not \"shake\""},
         {"1 accel 1 2", "\"accel\" needs x, y and z"},
         {"1 tap", "line 1: \"tap\" needs the path of an object"},
+        {"1 locate", "line 1: \"locate\" needs the path of an object"},
         {"1 quit now", "line 1: \"quit\" takes nothing more"},
         {"1 background 5", "line 1: \"background\" takes nothing more"},
         {"wait", "line 1: \"wait\" needs scene and a scene name, log and a text, or object and a path"},
@@ -354,6 +355,7 @@ TEST(SampleInputScript, AWaitThatRunsOutOrATapOnNothingEndsTheScriptNamingIt)
         {"2 key press a\nwait log never said within 3", 6, "wait log never said (line 2) was not met within 3 frames"},
         {"wait object UI Root/Gone within 4\n1 quit", 5, "wait object UI Root/Gone (line 1) was not met within 4 frames"},
         {"wait scene Start\n2 tap UI Root/No Such Button", 2, "line 2: tap \"UI Root/No Such Button\" names no object"},
+        {"wait scene Start\n3 locate UI Root/No Such Button", 3, "line 2: locate \"UI Root/No Such Button\" names no object"},
     };
     for (const Case& entry : cases)
     {

@@ -5,6 +5,7 @@
 #include "Platform/iOS/ShellInterface.h"
 #include "Runtime/Foundation/Log/Console.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Tests/Window/ShownWindow.h"
 #include "Tests/Window/VirtualDisplay.h"
 
 #include <SDL2/SDL.h>
@@ -62,27 +63,7 @@ bool OwnWindow(Display* display, Window window)
 // The game's top-level window (this process's, shown), and where it stands on the screen.
 bool FindGameWindow(Display* display, int& x, int& y, int& width, int& height)
 {
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return false;
-    bool found = false;
-    for (unsigned i = 0; i < count && !found; ++i)
-    {
-        XWindowAttributes attributes;
-        if (OwnWindow(display, children[i]) && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable)
-        {
-            Window child = 0;
-            found = XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child) != 0;
-            width = attributes.width;
-            height = attributes.height;
-        }
-    }
-    if (children != nullptr)
-        XFree(children);
-    return found;
+    return FindShownTopLevelWindow(display, &OwnWindow, x, y, width, height);
 }
 
 [[noreturn]] void Fail(size_t step, const std::string& why)

@@ -2,6 +2,7 @@
 #include "Tools/ContentBuilder/WorldPopups.h"
 #include "Tools/ContentBuilder/WorldLandmarks.h"
 #include "Tools/ContentBuilder/WorldPotionsAndWords.h"
+#include "Tools/ContentBuilder/WorldDropletsAndBalloons.h"
 #include "Tools/ContentBuilder/WorldTiles.h"
 
 #include "Game/Shell/CsvTable.h"
@@ -245,6 +246,6 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
     }
     std::sort(sources.texts.begin(), sources.texts.end());
     return AddWorldTiles(sources, error) && AddWorldPopups(sources, error) && AddWorldLandmarks(sources, error) &&
-           AddWorldPotionsAndWords(sources, error);
+           AddWorldPotionsAndWords(sources, error) && AddWorldDropletsAndBalloons(sources, error);
 }
 } // namespace Content
