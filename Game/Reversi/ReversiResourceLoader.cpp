@@ -81,7 +81,10 @@ void ReversiResourceLoader::Start()
             Game::GameText(kEnvironmentPaths[side] + number), KestoEngine::TypeObjectOf<KestoEngine::Material>()));
         SetMaterial(ElementOrNull(goA_environmentPlanes, side), material);
     }
+    // Saved at once, as a pause would: a game the program is killed in is charged as lost when the
+    // world next starts, rather than left unsettled and free.
     gameManager->ReversiReturnSuccessfully = 0;
+    gameManager->SavePrefs();
 }
 
 void ReversiResourceLoader::Update()
@@ -94,10 +97,14 @@ void ReversiResourceLoader::SetLevelWon(int32_t modeIndex)
         return;
     gameManager->ReversiReturnSuccessfully = 1;
     // The tutorial levels count no win.
-    if (i_levelProgress < 1)
-        return;
-    CheckLevelWinAchievements(modeIndex, true);
-    ++gameManager->reversiLevelsWon;
+    if (i_levelProgress >= 1)
+    {
+        CheckLevelWinAchievements(modeIndex, true);
+        ++gameManager->reversiLevelsWon;
+    }
+    // Nothing else saves before the world settles the return: a program killed on the way back
+    // must not lose the won level.
+    gameManager->SavePrefs();
 }
 
 void ReversiResourceLoader::CheckLevelWinAchievements(int32_t modeIndex, bool count)

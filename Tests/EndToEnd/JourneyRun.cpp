@@ -4,6 +4,7 @@
 #include "Tests/EndToEnd/Journey.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,22 +40,34 @@ bool JourneyStage::Start(const std::string& folder, std::string& error)
         error = "the content builder could not build the game: " + TailOfFile(folder + "/content.log", 20);
         return false;
     }
-    ServiceStandInProcess::Options options;
-    options.program = KESTO_SERVICE_PROGRAM;
-    options.folder = folder;
-    options.seed = 1;
-    options.stateFolder = folder + "/service";
-    options.settingsFile = m_Application + "/" + Kits::ServiceSettings::kFileName;
-    if (!m_Service.Start(options, error))
+    m_Options.program = KESTO_SERVICE_PROGRAM;
+    m_Options.folder = folder;
+    m_Options.seed = 1;
+    m_Options.stateFolder = folder + "/service";
+    m_Options.settingsFile = m_Application + "/" + Kits::ServiceSettings::kFileName;
+    return StartService(error);
+}
+
+bool JourneyStage::StartService(std::string& error)
+{
+    if (!m_Service.Start(m_Options, error))
         return false;
-    const std::string settings = ReadTextFile(options.settingsFile);
+    // Started again, the stand-in keeps its port: the game's settings still reach it.
+    m_Options.port = m_Service.Port();
+    const std::string settings = ReadTextFile(m_Options.settingsFile);
     Kits::ClassificationSection section = Kits::ParseServiceSettings(settings).settings.classification;
     section.requestTimeoutSeconds = 3600;
     std::string text;
     if (!Kits::WriteClassificationSettings(settings, section, text, error))
         return false;
-    std::ofstream(options.settingsFile) << text;
+    std::ofstream(m_Options.settingsFile) << text;
     return true;
+}
+
+bool JourneyStage::RestartService(std::string& error)
+{
+    m_Service.Stop(SIGTERM);
+    return StartService(error);
 }
 
 bool JourneyRunResult::Logged(const std::string& text) const
@@ -79,6 +92,7 @@ bool JourneyPlayer::Start(const JourneyStage& stage, const std::string& home, co
                           const std::string& script, const std::vector<std::string>& extra, std::string& error,
                           const JourneyShow& show)
 {
+    m_Ended = -1;
     std::filesystem::create_directories(home);
     const std::string scriptPath = home + "/" + name + ".txt";
     std::ofstream(scriptPath) << script;
@@ -99,10 +113,17 @@ bool JourneyPlayer::Start(const JourneyStage& stage, const std::string& home, co
     return m_Process.Start(arguments, WithPlayerSanitizerOptions(environment), m_LogPath, -1, error);
 }
 
+int JourneyPlayer::Poll(int timeoutMilliseconds)
+{
+    if (m_Ended < 0)
+        m_Ended = m_Process.WaitForExit(timeoutMilliseconds);
+    return m_Ended;
+}
+
 JourneyRunResult JourneyPlayer::Wait(int timeoutMilliseconds)
 {
     JourneyRunResult result;
-    result.status = m_Process.WaitForExit(timeoutMilliseconds);
+    result.status = m_Ended >= 0 ? m_Ended : m_Process.WaitForExit(timeoutMilliseconds);
     if (result.status == -1)
         m_Process.Kill();
     result.logPath = m_LogPath;

@@ -23,13 +23,20 @@ public:
     // with the reason when either fails.
     bool Start(const std::string& folder, std::string& error);
 
+    // The stand-in stopped (SIGTERM) and started again on its port with its state: what it
+    // accepted before is kept, its request records start afresh.
+    bool RestartService(std::string& error);
+
     const std::string& Application() const { return m_Application; }
     ServiceStandInProcess& Service() { return m_Service; }
     // "http://127.0.0.1:<port>".
     std::string BaseUrl() const { return m_Service.URL(""); }
 
 private:
+    bool StartService(std::string& error);
+
     std::string m_Application;
+    ServiceStandInProcess::Options m_Options;
     ServiceStandInProcess m_Service;
 };
 
@@ -75,11 +82,16 @@ public:
     // SIGKILL now; Wait then reads what the run left.
     void Kill() { m_Process.SendSignal(9); }
     bool Running() const { return m_Process.Running(); }
+    // Ends within the deadline or not: its status then (128 + the signal), else -1 (it still runs).
+    // Wait then reads what the run left.
+    int Poll(int timeoutMilliseconds);
 
 private:
     ChildProcess m_Process;
     std::string m_LogPath;
     std::string m_FramePath;
+    // The status a Poll collected.
+    int m_Ended = -1;
 };
 
 // A run to its end: started, waited for (the journey's whole length on a loaded machine at most).

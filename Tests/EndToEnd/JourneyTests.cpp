@@ -5,6 +5,7 @@
 #include "Kits/Prefs/PrefsStore.h"
 #include "Tests/EndToEnd/Journey.h"
 #include "Tests/EndToEnd/JourneyRun.h"
+#include "Tests/EndToEnd/JourneyStageSuite.h"
 #include "Tests/ServiceStandIn/StandInClient.h"
 #include "Tests/Support/GoldenFrame.h"
 #include "Tests/Support/TemporaryDirectory.h"
@@ -23,50 +24,8 @@ namespace
 // The player's status when its input script cannot go on.
 constexpr int kScriptStatus = 4;
 
-class JourneyRun : public ::testing::Test
+class JourneyRun : public JourneyStageSuite
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_Folder = new TemporaryDirectory();
-        // A folder named by KESTO_JOURNEY_FOLDER keeps the runs' scripts, logs and saves.
-        const char* kept = std::getenv("KESTO_JOURNEY_FOLDER");
-        s_Path = kept != nullptr && kept[0] == '/' ? kept : s_Folder->Path();
-        s_Stage = new JourneyStage();
-        std::string error;
-        if (!s_Stage->Start(s_Path, error))
-            s_Error = error;
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_Stage;
-        s_Stage = nullptr;
-        delete s_Folder;
-        s_Folder = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_Error.empty()) << s_Error;
-        // Each journey starts from a stand-in that has seen nothing.
-        ASSERT_EQ(StandInTests::Post(s_Stage->BaseUrl() + "/_standin/reset", "").status, 200);
-    }
-
-    // An empty persistent folder of the test's own.
-    static std::string EmptyHome(const std::string& name)
-    {
-        std::filesystem::remove_all(Home(name));
-        return Home(name);
-    }
-
-    // An empty persistent folder of the test's own.
-    static std::string Home(const std::string& name) { return s_Path + "/" + name; }
-
-    static inline TemporaryDirectory* s_Folder = nullptr;
-    static inline std::string s_Path;
-    static inline JourneyStage* s_Stage = nullptr;
-    static inline std::string s_Error;
 };
 
 // The scenes in the order the game changed to them ("[Scene] Previous: A, Next: B").

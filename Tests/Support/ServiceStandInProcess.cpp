@@ -42,7 +42,7 @@ bool ServiceStandInProcess::Start(const Options& options, std::string& error)
     const std::string portFile = options.folder + "/service.port";
     m_LogFile = options.folder + "/service.log";
     unlink(portFile.c_str());
-    std::vector<std::string> arguments = {options.program, "--port", "0", "--port-file", portFile,
+    std::vector<std::string> arguments = {options.program, "--port", std::to_string(options.port), "--port-file", portFile,
                                           "--seed", std::to_string(options.seed), "--end-with-stdin"};
     if (!options.stateFolder.empty())
         arguments.insert(arguments.end(), {"--state", options.stateFolder});

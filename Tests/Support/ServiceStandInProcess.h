@@ -20,6 +20,9 @@ public:
         // not given.
         std::string folder;
         uint64_t seed = 1;
+        // 0: the system chooses; a stand-in started again takes its old port, which the game's
+        // settings still name.
+        uint16_t port = 0;
         std::string stateFolder;
         std::string settingsFile;
         std::vector<std::string> faults;
