@@ -2,12 +2,15 @@
 
 #include "Game/Shell/GameLog.h"
 #include "Game/World/WorldManager.h"
+#include "Kits/GuiKit/dfButton.h"
+#include "Kits/GuiKit/dfGUIManager.h"
 #include "ScriptingAPI/Application/Application.h"
 #include "ScriptingAPI/Application/Input.h"
 #include "ScriptingAPI/Application/Screen.h"
 #include "ScriptingAPI/Application/Time.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Events/EventClassSupport.h"
 #include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Math/Mathf.h"
 #include "ScriptingAPI/Math/Quaternion.h"
@@ -27,6 +30,24 @@ LINTRA_END()
 
 using KestoEngine::Vector2;
 using KestoEngine::Vector3;
+
+namespace
+{
+// The HUD's buttons stand over the map: a finger lifted on one is that button's tap (the GUI
+// kit clicks it), and the tile under it must not take the same finger too.
+bool IsOverGuiButton(Vector2 screen)
+{
+    lintra::ArrayOf<KestoEngine::Object*>* managers =
+        KestoEngine::Object::FindObjectsOfType(KestoEngine::TypeObjectOf<dfGUIManager>());
+    for (int32_t i = 0; managers != nullptr && i < managers->Length(); ++i)
+    {
+        auto* manager = lintra::As<dfGUIManager>(managers->At(i));
+        if (manager != nullptr && lintra::As<dfButton>(manager->HitTest(manager->ScreenToGui(screen))) != nullptr)
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 namespace
 {
@@ -271,6 +292,8 @@ void CameraManager::TapAt(Vector2 point)
 {
     KestoEngine::Camera* main = KestoEngine::Camera::get_main();
     if (main == nullptr)
+        return;
+    if (IsOverGuiButton(point))
         return;
     KestoEngine::RaycastHit hit;
     if (!KestoEngine::Physics::Raycast(main->ScreenPointToRay(ToVector3(point)), hit,

@@ -634,6 +634,8 @@ TEST_F(WorldDroplets, ThePlayersScriptTapsTheDropletButtonAndAKilledRunCountsEac
                                     lines);
     EXPECT_TRUE(AnyLineHolds(lines, "[Rewards] GetRewardForTile(2): N-12100-slide-two-0001,"));
     EXPECT_TRUE(AnyLineHolds(lines, "TapDroplets"));
+    // The button's tap is the button's alone: the tile under it starts no countdown.
+    EXPECT_FALSE(AnyLineHolds(lines, "requestTileUpgradeOrPlayReversi"));
     EXPECT_TRUE(AnyLineHolds(lines, "[World] word POTION EARNED"));
     EXPECT_TRUE(AnyLineHolds(lines, "Internet is available! ;)"));
     EXPECT_EQ(Saved(played, "droplets"), "0,0,0,0,0");
