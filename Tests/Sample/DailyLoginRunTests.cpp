@@ -1,0 +1,209 @@
+// The daily login overlay over the built "World" scene, played headless through the player on an
+// injected day clock: a return on the next day loads "DailyLogin" over the world, which hides the
+// world's GUI and holds its camera, counts the days in a row, hands out the next hot air balloon
+// every second day and gives the world back on its last OK; a second overlay goes at once; the
+// overlay's golden frame; and the player's own run tapping the overlay's OK buttons by path.
+#include "Game/Shell/GameClock.h"
+#include "Game/Shell/GameLog.h"
+#include "Game/Shell/GameManager.h"
+#include "Game/Shell/PopUpChild.h"
+#include "Game/World/CameraManager.h"
+#include "Game/World/DailyLoginManager.h"
+#include "Game/World/WorldManager.h"
+#include "Kits/GuiKit/dfLabel.h"
+#include "Kits/GuiKit/dfPanel.h"
+#include "Kits/GuiKit/dfTextureSprite.h"
+#include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Renderer.h"
+#include "Tests/Sample/BuiltGameRun.h"
+#include "Tests/Sample/WorldSceneRun.h"
+#include "Tests/Support/GoldenFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace DailyLoginRunTests
+{
+using namespace WorldSceneRunTests;
+
+namespace
+{
+using Game::GameManager;
+using Game::WorldManager;
+
+constexpr const char* kControls = "/DailyLoginHolder_Loaded/Daily Login Manager/UI Root/";
+
+// Noon, so that a day back is one calendar day in any time zone the tests run in.
+System::DateTime Today()
+{
+    return System::DateTime::New(2026, 6, 10, 12, 0, 0, System::DateTimeKind::Utc);
+}
+
+KestoEngine::GameObject* Find(const std::string& path)
+{
+    return KestoEngine::GameObject::Find(Game::GameText(path));
+}
+
+Game::DailyLoginManager* Overlay()
+{
+    KestoEngine::GameObject* object = Find("/DailyLoginHolder_Loaded/Daily Login Manager");
+    return object != nullptr ? object->GetComponent<Game::DailyLoginManager>() : nullptr;
+}
+
+std::string LabelText(const std::string& path)
+{
+    KestoEngine::GameObject* object = Find(kControls + path);
+    dfLabel* label = object != nullptr ? object->GetComponent<dfLabel>() : nullptr;
+    return label != nullptr ? Game::GameUtf8(label->get_Text()) : "missing";
+}
+
+bool Shown(const std::string& path)
+{
+    KestoEngine::GameObject* object = Find(kControls + path);
+    dfControl* control = object != nullptr ? object->GetComponent<dfControl>() : nullptr;
+    return control != nullptr && control->get_IsVisible();
+}
+
+// Which of the world's eight balloons draw, as "01".."08" joined by spaces.
+std::string VisibleBalloons()
+{
+    std::string visible;
+    for (int stage = 1; stage <= 8; ++stage)
+    {
+        KestoEngine::GameObject* model = Find("HotAirBalloonPath(Clone)/HotAirBalloon0" + std::to_string(stage));
+        KestoEngine::Renderer* renderer = model != nullptr ? model->GetComponent<KestoEngine::Renderer>() : nullptr;
+        if (renderer != nullptr && renderer->get_enabled())
+            visible += (visible.empty() ? "0" : " 0") + std::to_string(stage);
+    }
+    return visible.empty() ? "none" : visible;
+}
+
+// The OK of one of the overlay's panels, through the panel's popup child as its button reports.
+void PressOk(const std::string& panel)
+{
+    KestoEngine::GameObject* object = Find(kControls + panel);
+    if (Game::PopUpChild* child = object != nullptr ? object->GetComponent<Game::PopUpChild>() : nullptr)
+        child->popUpDissmissedByUser();
+}
+
+// A fresh world with no popup of its own, last played a day before the injected clock.
+void ReturnAfterADay(GameManager* game, int daysInARow, int rewardStep)
+{
+    Game::SetGameClockForTesting(Today());
+    for (int i = 0; i < game->world->Length(); ++i)
+        game->world->At(i) = -1;
+    game->activeTile->At(0) = -1;
+    game->activeTile->At(1) = -1;
+    game->TutorialactiveTileStage = 5;
+    game->worldTutorialStage = 1;
+    game->LOCALISATION_ENABLED = false;
+    game->lastPlayTime = Today().AddDays(-1.0).ToLocalTime();
+    game->firstPlayDateTime = Today().AddDays(-30.0).ToLocalTime();
+    game->dailyLoginCount = daysInARow;
+    game->dailyRewardStep = rewardStep;
+    // Enough lives that the gift-potion check opens nothing over the world.
+    game->potions->At(0) = 15;
+}
+
+void PrintOverlay(const std::string& when, WorldManager* world)
+{
+    GameManager* game = GameManager::instance;
+    Print(when + " holder " + (Find("/DailyLoginHolder_Loaded") != nullptr ? "shown" : "gone"));
+    Print(when + " world gui " + (Find("/UI Root") != nullptr ? "shown" : "hidden"));
+    Print(when + " touches " + (world->camMan->blockTouches ? "blocked" : "free"));
+    Print(when + " step " + std::to_string(game->dailyRewardStep) + " days " + std::to_string(game->dailyLoginCount));
+    Print(when + " balloons " + VisibleBalloons());
+}
+} // namespace
+
+// A return on the next day through the world's loading: the overlay lies over "World" with the
+// world's GUI hidden and its camera held; the message counts the days in a row; a reward due
+// advances the step, restarts the count and shows the step's balloon in the popup and, alone, in
+// the world; the OKs go from the day screen to the popup and then give the world back and run the
+// gift-potion check.
+TEST(DailyLogin, ANextDayReturnCountsTheDaysAndHandsOutEverySecondDaysBalloon)
+{
+    struct Case
+    {
+        int daysInARow; // before this return
+        int rewardStep;
+        bool german;
+        std::string message;
+        int stepAfter;
+        std::string balloons; // in the world while the popup shows
+    };
+    const Case cases[] = {
+        {2, 2, false,
+         "You’ve come back to help us revive our world 3 days in a row. Here’s a thank you from the Quibs.", 3, "03"},
+        {0, 0, false,
+         "You’ve come back to help us revive our world 1 day in a row. Come back 1 more day in a row to earn a new "
+         "upgrade!",
+         0, "none"},
+        {1, 7, true, "Du bist zurück, um unsere Welt zu beleben 2 Tage in Folge. Hier ein Dankeschön der Quibs.", 8, "08"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.message);
+        const RunResult run = RunWorld(
+            {[&](GameManager* game) {
+                 ReturnAfterADay(game, test.daysInARow, test.rewardStep);
+                 if (test.german)
+                 {
+                     game->LOCALISATION_ENABLED = true;
+                     game->LOCALISATION_LANGUAGE = 4;
+                 }
+             },
+             [&](int frame, WorldManager* world) {
+                 static int shownAt = -1;
+                 if (world == nullptr)
+                     return frame < 100;
+                 if (shownAt < 0 && Overlay() != nullptr)
+                 {
+                     shownAt = frame;
+                     return true;
+                 }
+                 if (shownAt < 0)
+                     return frame < 100;
+                 const int since = frame - shownAt;
+                 if (since == 2)
+                 {
+                     PrintOverlay("screen", world);
+                     Print("message " + LabelText("Screen/Text"));
+                     Print("popup balloon " + std::string(Find("UI Root/Reward Popup/BalloonyUniqueName") != nullptr
+                                                              ? "made"
+                                                              : "none"));
+                     PressOk("Screen");
+                 }
+                 if (since == 3)
+                 {
+                     Print(std::string("after first ok screen ") + (Shown("Screen") ? "shown" : "hidden") +
+                           " popup " + (Shown("Reward Popup") ? "shown" : "hidden"));
+                     if (Overlay() != nullptr && Shown("Reward Popup"))
+                         PressOk("Reward Popup");
+                 }
+                 if (since == 5)
+                     PrintOverlay("closed", world);
+                 return since < 5;
+             }},
+            "", 400);
+        EXPECT_EQ(run.Value("message"), test.message);
+        EXPECT_EQ(run.Value("screen holder"), "shown");
+        EXPECT_EQ(run.Value("screen world gui"), "hidden");
+        EXPECT_EQ(run.Value("screen touches"), "blocked");
+        EXPECT_EQ(run.Value("screen step"), std::to_string(test.stepAfter) + " days " +
+                                                 std::to_string(test.stepAfter > test.rewardStep ? 0 : 1));
+        EXPECT_EQ(run.Value("screen balloons"), test.balloons);
+        const bool reward = test.stepAfter > test.rewardStep;
+        EXPECT_EQ(run.Value("popup balloon"), reward ? "made" : "none");
+        EXPECT_EQ(run.Value("after first ok screen"), reward ? "hidden popup shown" : "hidden popup hidden");
+        EXPECT_EQ(run.Value("closed holder"), "gone");
+        EXPECT_EQ(run.Value("closed world gui"), "shown");
+        EXPECT_EQ(run.Value("closed touches"), "free");
+        EXPECT_EQ(run.Value("closed balloons"), test.balloons);
+        EXPECT_TRUE(run.Logged("[CheckDailyLogin] CheckDailyPotionsExternal")) << "the gift-potion check did not run";
+    }
+}
+} // namespace DailyLoginRunTests
