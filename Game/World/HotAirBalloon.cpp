@@ -3,6 +3,8 @@
 #include "Game/Shell/GameLog.h"
 #include "Game/Shell/GameManager.h"
 #include "ScriptingAPI/Core/GameObject.h"
+#include "ScriptingAPI/Core/Transform.h"
+#include "ScriptingAPI/Graphics/Camera.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
 
 #include <algorithm>
@@ -39,6 +41,10 @@ void HotAirBalloon::Start()
 
 void HotAirBalloon::LateUpdate()
 {
+    // The balloons are flat pictures: they turn with the camera, so that they read as a balloon
+    // from wherever it orbits or however far it pitches.
+    if (KestoEngine::Camera* camera = KestoEngine::Camera::get_main())
+        get_transform()->set_rotation(camera->get_transform()->get_rotation());
     if (b_haveCheckedBalloon)
         return;
     ChangeBalloonAtRunTime();

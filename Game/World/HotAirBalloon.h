@@ -4,7 +4,7 @@
 
 // The hot air balloon over the world map: one model per daily reward step ("HotAirBalloon01" to
 // "HotAirBalloon08", each with its mesh renderer), of which only the step reached shows; with no
-// reward yet none does.
+// reward yet none does. The models are pictures that face the camera.
 namespace Game
 {
 struct GameManager;

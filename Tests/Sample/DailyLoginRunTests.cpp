@@ -19,9 +19,13 @@
 #include "Tests/Sample/BuiltGameRun.h"
 #include "Tests/Sample/WorldSceneRun.h"
 #include "Tests/Support/GoldenFrame.h"
+#include "Tests/Support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,6 +110,30 @@ void ReturnAfterADay(GameManager* game, int daysInARow, int rewardStep)
     game->dailyRewardStep = rewardStep;
     // Enough lives that the gift-potion check opens nothing over the world.
     game->potions->At(0) = 15;
+}
+
+// The frames since the overlay first showed over the world, -1 before; `shownAt` keeps the frame.
+int SinceOverlay(int frame, int& shownAt)
+{
+    if (shownAt < 0 && Overlay() != nullptr)
+        shownAt = frame;
+    return shownAt < 0 ? -1 : frame - shownAt;
+}
+
+// The game built with the daily rewards' file replaced by `text`, once per test process (its run
+// children find it through `variable`).
+std::string GameWithRewardsText(const char* variable, const std::string& text)
+{
+    static std::vector<std::unique_ptr<TemporaryDirectory>> folders;
+    if (const char* built = std::getenv(variable))
+        return std::string(built) + "/Game";
+    folders.push_back(std::make_unique<TemporaryDirectory>());
+    const std::string folder = folders.back()->Path();
+    const std::string application = BuildEditedGame(folder, [&](const std::string& sources) {
+        std::ofstream(sources + "/Levels/Daily Rewards/daily_rewards.txt") << text;
+    });
+    setenv(variable, folder.c_str(), 1);
+    return application;
 }
 
 void PrintOverlay(const std::string& when, WorldManager* world)
@@ -205,5 +233,136 @@ TEST(DailyLogin, ANextDayReturnCountsTheDaysAndHandsOutEverySecondDaysBalloon)
         EXPECT_EQ(run.Value("closed balloons"), test.balloons);
         EXPECT_TRUE(run.Logged("[CheckDailyLogin] CheckDailyPotionsExternal")) << "the gift-potion check did not run";
     }
+}
+
+// An overlay loaded while one shows goes at once: it neither renames itself, nor hides the
+// world's GUI again (which the first would then never give back), nor counts the day a second
+// time; the first one's two OKs still give the world back.
+TEST(DailyLogin, ASecondOverlayWhileOneShowsRemovesItselfBeforeTouchingAnything)
+{
+    const RunResult run = RunWorld({[](GameManager* game) { ReturnAfterADay(game, 2, 2); },
+                                    [](int frame, WorldManager* world) {
+                                        static int shownAt = -1;
+                                        const int since = world != nullptr ? SinceOverlay(frame, shownAt) : -1;
+                                        if (since < 0)
+                                            return frame < 100;
+                                        if (since == 1)
+                                            GameManager::instance->GoToDailyLoginScene();
+                                        if (since == 4)
+                                        {
+                                            int holders = 0;
+                                            for (const char* name : {"/DailyLoginHolder", "/DailyLoginHolder_Loaded"})
+                                                holders += Find(name) != nullptr ? 1 : 0;
+                                            Print("holders " + std::to_string(holders));
+                                            PrintOverlay("second", world);
+                                            PressOk("Screen");
+                                        }
+                                        if (since == 5)
+                                            PressOk("Reward Popup");
+                                        if (since == 7)
+                                            PrintOverlay("closed", world);
+                                        return since < 7;
+                                    }},
+                                   "", 400);
+    EXPECT_TRUE(run.Logged("[DailyLogin] An overlay is already showing: this one removes itself"));
+    EXPECT_EQ(run.Value("holders"), "1");
+    EXPECT_EQ(run.Value("second step"), "3 days 0") << "the second overlay counted the day again";
+    int setUps = 0;
+    for (const std::string& line : run.log)
+        setUps += line.rfind("rewardData[rewards].Count = ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(setUps, 1);
+    EXPECT_EQ(run.Value("closed holder"), "gone");
+    EXPECT_EQ(run.Value("closed world gui"), "shown");
+    EXPECT_EQ(run.Value("closed touches"), "free");
+}
+
+// The rewards' file as the overlay reads it: one it cannot read is reported and leaves the day
+// screen with its scene text and the step where it was, and the OK still gives the world back;
+// a file without "rewards" counts none and the screen works as ever.
+TEST(DailyLogin, AnUnreadableRewardsFileKeepsTheScreensTextAndOneWithoutRewardsCountsNone)
+{
+    struct Case
+    {
+        const char* variable;
+        const char* text;
+        const char* logged;
+        const char* message;
+        const char* step;
+    };
+    const Case cases[] = {
+        {"KESTO_DAILY_REWARDS_UNREADABLE", "{\"rewards\": [", "Error reading Daily rewards data file.",
+         "Welcome back to the Quibs!", "2 days 3"},
+        {"KESTO_DAILY_REWARDS_WITHOUT", "{\"gifts\": [1, 2]}", "rewardData[rewards].Count = 0",
+         "You’ve come back to help us revive our world 3 days in a row. Here’s a thank you from the Quibs.",
+         "3 days 0"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.text);
+        const std::string application = GameWithRewardsText(test.variable, test.text);
+        ASSERT_FALSE(application.empty());
+        const RunResult run = RunWorld({[](GameManager* game) { ReturnAfterADay(game, 2, 2); },
+                                        [](int frame, WorldManager* world) {
+                                            static int shownAt = -1;
+                                            const int since = world != nullptr ? SinceOverlay(frame, shownAt) : -1;
+                                            if (since < 0)
+                                                return frame < 100;
+                                            if (since == 2)
+                                            {
+                                                PrintOverlay("screen", world);
+                                                Print("message " + LabelText("Screen/Text"));
+                                                PressOk("Screen");
+                                            }
+                                            if (since == 3 && Overlay() != nullptr)
+                                                PressOk("Reward Popup");
+                                            if (since == 5)
+                                                PrintOverlay("closed", world);
+                                            return since < 5;
+                                        }},
+                                       "", 400, false, application);
+        EXPECT_TRUE(run.Logged(test.logged));
+        EXPECT_EQ(run.Value("message"), test.message);
+        EXPECT_EQ(run.Value("screen step"), test.step);
+        EXPECT_EQ(run.Value("closed holder"), "gone");
+        EXPECT_EQ(run.Value("closed world gui"), "shown");
+    }
+}
+
+// The reward popup as the player sees it: the third balloon over the dimmed world, the title
+// above it, the words and the OK below.
+TEST(DailyLogin, TheRewardPopupWithItsBalloonOverTheWorld)
+{
+    const std::string frameFile = WorldApplication() + "/../daily-login.png";
+    RunWorld({[](GameManager* game) { ReturnAfterADay(game, 2, 2); },
+              [](int frame, WorldManager* world) {
+                  static int shownAt = -1;
+                  const int since = world != nullptr ? SinceOverlay(frame, shownAt) : -1;
+                  if (since < 0)
+                      return frame < 100;
+                  if (since == 2)
+                      PressOk("Screen");
+                  return since < 30;
+              }},
+             frameFile, 400);
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadFramePNG(frameFile, rgba, width, height)) << frameFile;
+    ASSERT_EQ(width, 750);
+    ASSERT_EQ(height, 1334);
+    // The balloon's green envelope above its band (the picture's (64, 40) drawn at 1.5 times
+    // from (279, 385)), the frame's night blue in its corner, the OK button's green beside its
+    // tick, and the world dimmed outside the frame.
+    const RGBAPixel envelope = FramePixel(rgba, width, 279 + 96, 385 + 60);
+    EXPECT_GT(envelope[1], envelope[0] + 40) << "the third balloon is not green";
+    EXPECT_GT(envelope[1], envelope[2] + 40) << "the third balloon is not green";
+    const RGBAPixel frameColour = FramePixel(rgba, width, 120, 1000);
+    EXPECT_LT(frameColour[0], 80);
+    EXPECT_LT(frameColour[1], 90);
+    const RGBAPixel button = FramePixel(rgba, width, 300, 925);
+    EXPECT_GT(button[1], button[0] + 40) << "the OK button is not green";
+    const RGBAPixel dimmed = FramePixel(rgba, width, 20, 1300);
+    EXPECT_LT(dimmed[2], 200) << "the world behind the overlay is not dimmed";
+    ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/daily-login-reward.png"), width, height,
+                             rgba);
 }
 } // namespace DailyLoginRunTests
