@@ -13,6 +13,7 @@
 #include "Kits/GuiKit/dfLabel.h"
 #include "Kits/GuiKit/dfPanel.h"
 #include "Kits/GuiKit/dfTextureSprite.h"
+#include "Kits/Prefs/PrefsStore.h"
 #include "ScriptingAPI/Core/GameObject.h"
 #include "ScriptingAPI/Core/Transform.h"
 #include "ScriptingAPI/Graphics/Renderer.h"
@@ -364,5 +365,54 @@ TEST(DailyLogin, TheRewardPopupWithItsBalloonOverTheWorld)
     EXPECT_LT(dimmed[2], 200) << "the world behind the overlay is not dimmed";
     ExpectMatchesGoldenFrame(std::string(KESTO_SOURCE_DIR "/Tests/Sample/Golden/daily-login-reward.png"), width, height,
                              rgba);
+}
+
+// The player's own run on the next day: Play on the start panel, the world, and the overlay over
+// it whose two OK buttons the script taps by their paths; the balloon of the step reached flies
+// over the world alone, and the world comes back with its GUI and its camera.
+TEST(DailyLogin, ThePlayersScriptTapsTheOverlaysOkTwice)
+{
+    // The run's day clock, in this process and in the run's child alike.
+    Game::SetGameClockForTesting(Today());
+    const std::string overlay = "DailyLoginHolder_Loaded/Daily Login Manager/UI Root/";
+    const std::string script = "wait scene Start within 600\n"
+                               "wait object UI Root/StartPanel(Clone)/Card/Play Game Button within 1500\n"
+                               "1 tap UI Root/StartPanel(Clone)/Card/Play Game Button\n"
+                               "wait scene World within 2500\n"
+                               "wait object " + overlay + "Screen/OK within 100\n"
+                               "10 tap " + overlay + "Screen/OK\n"
+                               "wait log gameManager.dailyRewardStep 3 within 100\n"
+                               "10 tap " + overlay + "Reward Popup/OK\n"
+                               "wait log [CheckDailyLogin] CheckDailyPotionsExternal within 100\n"
+                               "10 quit\n";
+    const std::string lastPlayed = PrefsStore::Escape(Today().AddDays(-1.0).ToLocalTime().ToText());
+    const std::string save = "currentStoryProgress : 1 : System.Int32 ; worldTutorialStage : 1 : System.Int32 ; "
+                             "TutorialactiveTileStage : 5 : System.Int32 ; dailyLoginCount : 1 : System.Int32 ; "
+                             "dailyRewardStep : 2 : System.Int32 ; lastPlayTime : " + lastPlayed + " : System.String\n";
+    const std::vector<std::string> lines =
+        RunWorldScript("daily-login-taps", script, save, "", [](int, WorldManager* world) {
+            static std::string seen;
+            if (world == nullptr)
+                return;
+            const std::string now = std::string(Overlay() != nullptr ? "overlay" : "world") + ", gui " +
+                                    (Find("/UI Root") != nullptr ? "shown" : "hidden") + ", touches " +
+                                    (world->camMan->blockTouches ? "blocked" : "free") + ", balloons " +
+                                    VisibleBalloons();
+            if (now != seen)
+                Print("state " + now);
+            seen = now;
+        });
+    std::vector<std::string> states;
+    for (const std::string& line : lines)
+        if (line.rfind("run: state ", 0) == 0)
+            states.push_back(line.substr(11));
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), "world, gui shown, touches free, balloons 03");
+    EXPECT_TRUE(AnyLineHolds(lines, "run: state overlay, gui hidden, touches blocked, balloons 03"));
+    EXPECT_TRUE(AnyLineHolds(lines, "rewardData[rewards].Count = 8"));
+    int dismissals = 0;
+    for (const std::string& line : lines)
+        dismissals += line.rfind("override popUp Dissmissed By User:: ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(dismissals, 2) << "each OK reports once to the overlay's popup manager";
 }
 } // namespace DailyLoginRunTests
