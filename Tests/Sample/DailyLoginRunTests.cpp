@@ -204,6 +204,14 @@ TEST(DailyLogin, ANextDayReturnCountsTheDaysAndHandsOutEverySecondDaysBalloon)
                      Print("popup balloon " + std::string(Find("UI Root/Reward Popup/BalloonyUniqueName") != nullptr
                                                               ? "made"
                                                               : "none"));
+                     // The step's balloon material on the device's variant (a "Very High" one).
+                     if (test.stepAfter > 0)
+                     {
+                         KestoEngine::Material* material = Overlay()->mats->At((test.stepAfter - 1) / 2);
+                         KestoEngine::Texture* texture = material->get_mainTexture();
+                         Print("texture " + Game::GameUtf8(texture->get_name()) + " " +
+                               std::to_string(texture->get_width()));
+                     }
                      PressOk("Screen");
                  }
                  if (since == 3)
@@ -227,6 +235,8 @@ TEST(DailyLogin, ANextDayReturnCountsTheDaysAndHandsOutEverySecondDaysBalloon)
         EXPECT_EQ(run.Value("screen balloons"), test.balloons);
         const bool reward = test.stepAfter > test.rewardStep;
         EXPECT_EQ(run.Value("popup balloon"), reward ? "made" : "none");
+        if (test.stepAfter > 0)
+            EXPECT_EQ(run.Value("texture"), "HotAirBalloons" + std::to_string((test.stepAfter - 1) / 2 * 2 + 1) + "_High 512");
         EXPECT_EQ(run.Value("after first ok screen"), reward ? "hidden popup shown" : "hidden popup hidden");
         EXPECT_EQ(run.Value("closed holder"), "gone");
         EXPECT_EQ(run.Value("closed world gui"), "shown");
