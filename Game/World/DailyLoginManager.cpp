@@ -120,32 +120,36 @@ void DailyLoginManager::Start()
 
 void DailyLoginManager::SetMessagePieces()
 {
-    startString = GameText("You’ve come back to help us revive our world");
-    endString1 = GameText("in a row. Here’s a thank you from the Quibs.");
-    endString2 = GameText("in a row. Come back");
-    endString3 = GameText("more");
-    endString4 = GameText("in a row to earn a new upgrade!");
-    dayString = GameText("day");
-    daysString = GameText("days");
-    if (gameManager == nullptr || !gameManager->LOCALISATION_ENABLED)
-        return;
-    CSVReader* table = gameManager->GetComponent<CSVReader>();
+    struct Piece
+    {
+        lintra::String* DailyLoginManager::*field;
+        const char* english;
+        const char* token;
+    };
+    static constexpr Piece kPieces[] = {
+        {&DailyLoginManager::startString, "You’ve come back to help us revive our world", "WORLDone"},
+        {&DailyLoginManager::endString1, "in a row. Here’s a thank you from the Quibs.", "WORLDtwo"},
+        {&DailyLoginManager::endString2, "in a row. Come back", "WORLDfour"},
+        {&DailyLoginManager::endString3, "more", "WORLDfive"},
+        {&DailyLoginManager::endString4, "in a row to earn a new upgrade!", "WORLDsix"},
+        {&DailyLoginManager::dayString, "day", "WORLDseven"},
+        {&DailyLoginManager::daysString, "days", "WORLDsevenB"},
+    };
+    CSVReader* table = gameManager != nullptr && gameManager->LOCALISATION_ENABLED
+                           ? gameManager->GetComponent<CSVReader>()
+                           : nullptr;
+    auto entry = [&](const char* token) {
+        return table->GetEntryViaToken(GameText(token), gameManager->LOCALISATION_LANGUAGE);
+    };
+    for (const Piece& piece : kPieces)
+        this->*piece.field = table != nullptr ? entry(piece.token) : GameText(piece.english);
     if (table == nullptr)
         return;
-    const int32_t language = gameManager->LOCALISATION_LANGUAGE;
-    auto entry = [&](const char* token) { return table->GetEntryViaToken(GameText(token), language); };
     for (dfLabel* title : {screenTitle, rewardPopupTitle})
         if (title != nullptr)
             title->set_Text(entry("WORLDfiftyseven"));
     if (rewardPopupText != nullptr)
         rewardPopupText->set_Text(entry("WORLDthirtyeight"));
-    startString = entry("WORLDone");
-    endString1 = entry("WORLDtwo");
-    endString2 = entry("WORLDfour");
-    endString3 = entry("WORLDfive");
-    endString4 = entry("WORLDsix");
-    dayString = entry("WORLDseven");
-    daysString = entry("WORLDsevenB");
 }
 
 std::string DailyLoginManager::DayMessage(int32_t daysInARow, int32_t needed) const

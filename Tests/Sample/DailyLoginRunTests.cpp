@@ -26,6 +26,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,13 +99,7 @@ void PressOk(const std::string& panel)
 void ReturnAfterADay(GameManager* game, int daysInARow, int rewardStep)
 {
     Game::SetGameClockForTesting(Today());
-    for (int i = 0; i < game->world->Length(); ++i)
-        game->world->At(i) = -1;
-    game->activeTile->At(0) = -1;
-    game->activeTile->At(1) = -1;
-    game->TutorialactiveTileStage = 5;
-    game->worldTutorialStage = 1;
-    game->LOCALISATION_ENABLED = false;
+    QuietWorld(game);
     game->lastPlayTime = Today().AddDays(-1.0).ToLocalTime();
     game->firstPlayDateTime = Today().AddDays(-30.0).ToLocalTime();
     game->dailyLoginCount = daysInARow;
@@ -113,12 +108,18 @@ void ReturnAfterADay(GameManager* game, int daysInARow, int rewardStep)
     game->potions->At(0) = 15;
 }
 
-// The frames since the overlay first showed over the world, -1 before; `shownAt` keeps the frame.
-int SinceOverlay(int frame, int& shownAt)
+// A world run whose `act` is called, from the frame the overlay first shows over the world, with
+// the frames since then (up to 100 frames are waited for it); the run ends when `act` answers false.
+Scenario OverlayRun(std::function<void(GameManager*)> prepare, std::function<bool(int, WorldManager*)> act)
 {
-    if (shownAt < 0 && Overlay() != nullptr)
-        shownAt = frame;
-    return shownAt < 0 ? -1 : frame - shownAt;
+    auto shownAt = std::make_shared<int>(-1);
+    return {std::move(prepare), [shownAt, act = std::move(act)](int frame, WorldManager* world) {
+                if (world != nullptr && *shownAt < 0 && Overlay() != nullptr)
+                    *shownAt = frame;
+                if (*shownAt < 0)
+                    return frame < 100;
+                return act(frame - *shownAt, world);
+            }};
 }
 
 // The game built with the daily rewards' file replaced by `text`, once per test process (its run
@@ -145,6 +146,31 @@ void PrintOverlay(const std::string& when, WorldManager* world)
     Print(when + " touches " + (world->camMan->blockTouches ? "blocked" : "free"));
     Print(when + " step " + std::to_string(game->dailyRewardStep) + " days " + std::to_string(game->dailyLoginCount));
     Print(when + " balloons " + VisibleBalloons());
+}
+
+// The overlay's course by its two OKs, in frames since it showed: the day screen looked at (and
+// `atScreen` run) and its OK pressed, the reward popup's OK when it shows, and the world looked
+// at once the overlay has gone.
+bool TwoOks(int since, WorldManager* world, const std::function<void()>& atScreen = {})
+{
+    if (since == 2)
+    {
+        PrintOverlay("screen", world);
+        Print("message " + LabelText("Screen/Text"));
+        if (atScreen)
+            atScreen();
+        PressOk("Screen");
+    }
+    if (since == 3)
+    {
+        Print(std::string("after first ok screen ") + (Shown("Screen") ? "shown" : "hidden") + " popup " +
+              (Shown("Reward Popup") ? "shown" : "hidden"));
+        if (Overlay() != nullptr && Shown("Reward Popup"))
+            PressOk("Reward Popup");
+    }
+    if (since == 5)
+        PrintOverlay("closed", world);
+    return since < 5;
 }
 } // namespace
 
@@ -176,56 +202,26 @@ TEST(DailyLogin, ANextDayReturnCountsTheDaysAndHandsOutEverySecondDaysBalloon)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.message);
+        auto prepare = [&](GameManager* game) {
+            ReturnAfterADay(game, test.daysInARow, test.rewardStep);
+            if (test.german)
+            {
+                game->LOCALISATION_ENABLED = true;
+                game->LOCALISATION_LANGUAGE = 4;
+            }
+        };
+        auto atScreen = [&] {
+            const bool made = Find("UI Root/Reward Popup/BalloonyUniqueName") != nullptr;
+            Print(std::string("popup balloon ") + (made ? "made" : "none"));
+            // The step's balloon material on the device's variant (a "Very High" one).
+            if (test.stepAfter == 0)
+                return;
+            KestoEngine::Texture* texture = Overlay()->mats->At((test.stepAfter - 1) / 2)->get_mainTexture();
+            Print("texture " + Game::GameUtf8(texture->get_name()) + " " + std::to_string(texture->get_width()));
+        };
         const RunResult run = RunWorld(
-            {[&](GameManager* game) {
-                 ReturnAfterADay(game, test.daysInARow, test.rewardStep);
-                 if (test.german)
-                 {
-                     game->LOCALISATION_ENABLED = true;
-                     game->LOCALISATION_LANGUAGE = 4;
-                 }
-             },
-             [&](int frame, WorldManager* world) {
-                 static int shownAt = -1;
-                 if (world == nullptr)
-                     return frame < 100;
-                 if (shownAt < 0 && Overlay() != nullptr)
-                 {
-                     shownAt = frame;
-                     return true;
-                 }
-                 if (shownAt < 0)
-                     return frame < 100;
-                 const int since = frame - shownAt;
-                 if (since == 2)
-                 {
-                     PrintOverlay("screen", world);
-                     Print("message " + LabelText("Screen/Text"));
-                     Print("popup balloon " + std::string(Find("UI Root/Reward Popup/BalloonyUniqueName") != nullptr
-                                                              ? "made"
-                                                              : "none"));
-                     // The step's balloon material on the device's variant (a "Very High" one).
-                     if (test.stepAfter > 0)
-                     {
-                         KestoEngine::Material* material = Overlay()->mats->At((test.stepAfter - 1) / 2);
-                         KestoEngine::Texture* texture = material->get_mainTexture();
-                         Print("texture " + Game::GameUtf8(texture->get_name()) + " " +
-                               std::to_string(texture->get_width()));
-                     }
-                     PressOk("Screen");
-                 }
-                 if (since == 3)
-                 {
-                     Print(std::string("after first ok screen ") + (Shown("Screen") ? "shown" : "hidden") +
-                           " popup " + (Shown("Reward Popup") ? "shown" : "hidden"));
-                     if (Overlay() != nullptr && Shown("Reward Popup"))
-                         PressOk("Reward Popup");
-                 }
-                 if (since == 5)
-                     PrintOverlay("closed", world);
-                 return since < 5;
-             }},
-            "", 400);
+            OverlayRun(prepare, [&](int since, WorldManager* world) { return TwoOks(since, world, atScreen); }), "",
+            400);
         EXPECT_EQ(run.Value("message"), test.message);
         EXPECT_EQ(run.Value("screen holder"), "shown");
         EXPECT_EQ(run.Value("screen world gui"), "hidden");
@@ -251,30 +247,25 @@ TEST(DailyLogin, ANextDayReturnCountsTheDaysAndHandsOutEverySecondDaysBalloon)
 // time; the first one's two OKs still give the world back.
 TEST(DailyLogin, ASecondOverlayWhileOneShowsRemovesItselfBeforeTouchingAnything)
 {
-    const RunResult run = RunWorld({[](GameManager* game) { ReturnAfterADay(game, 2, 2); },
-                                    [](int frame, WorldManager* world) {
-                                        static int shownAt = -1;
-                                        const int since = world != nullptr ? SinceOverlay(frame, shownAt) : -1;
-                                        if (since < 0)
-                                            return frame < 100;
-                                        if (since == 1)
-                                            GameManager::instance->GoToDailyLoginScene();
-                                        if (since == 4)
-                                        {
-                                            int holders = 0;
-                                            for (const char* name : {"/DailyLoginHolder", "/DailyLoginHolder_Loaded"})
-                                                holders += Find(name) != nullptr ? 1 : 0;
-                                            Print("holders " + std::to_string(holders));
-                                            PrintOverlay("second", world);
-                                            PressOk("Screen");
-                                        }
-                                        if (since == 5)
-                                            PressOk("Reward Popup");
-                                        if (since == 7)
-                                            PrintOverlay("closed", world);
-                                        return since < 7;
-                                    }},
-                                   "", 400);
+    auto act = [](int since, WorldManager* world) {
+        if (since == 1)
+            GameManager::instance->GoToDailyLoginScene();
+        if (since == 4)
+        {
+            int holders = 0;
+            for (const char* name : {"/DailyLoginHolder", "/DailyLoginHolder_Loaded"})
+                holders += Find(name) != nullptr ? 1 : 0;
+            Print("holders " + std::to_string(holders));
+            PrintOverlay("second", world);
+            PressOk("Screen");
+        }
+        if (since == 5)
+            PressOk("Reward Popup");
+        if (since == 7)
+            PrintOverlay("closed", world);
+        return since < 7;
+    };
+    const RunResult run = RunWorld(OverlayRun([](GameManager* game) { ReturnAfterADay(game, 2, 2); }, act), "", 400);
     EXPECT_TRUE(run.Logged("[DailyLogin] An overlay is already showing: this one removes itself"));
     EXPECT_EQ(run.Value("holders"), "1");
     EXPECT_EQ(run.Value("second step"), "3 days 0") << "the second overlay counted the day again";
@@ -312,24 +303,8 @@ TEST(DailyLogin, AnUnreadableRewardsFileKeepsTheScreensTextAndOneWithoutRewardsC
         SCOPED_TRACE(test.text);
         const std::string application = GameWithRewardsText(test.variable, test.text);
         ASSERT_FALSE(application.empty());
-        const RunResult run = RunWorld({[](GameManager* game) { ReturnAfterADay(game, 2, 2); },
-                                        [](int frame, WorldManager* world) {
-                                            static int shownAt = -1;
-                                            const int since = world != nullptr ? SinceOverlay(frame, shownAt) : -1;
-                                            if (since < 0)
-                                                return frame < 100;
-                                            if (since == 2)
-                                            {
-                                                PrintOverlay("screen", world);
-                                                Print("message " + LabelText("Screen/Text"));
-                                                PressOk("Screen");
-                                            }
-                                            if (since == 3 && Overlay() != nullptr)
-                                                PressOk("Reward Popup");
-                                            if (since == 5)
-                                                PrintOverlay("closed", world);
-                                            return since < 5;
-                                        }},
+        const RunResult run = RunWorld(OverlayRun([](GameManager* game) { ReturnAfterADay(game, 2, 2); },
+                                                  [](int since, WorldManager* world) { return TwoOks(since, world); }),
                                        "", 400, false, application);
         EXPECT_TRUE(run.Logged(test.logged));
         EXPECT_EQ(run.Value("message"), test.message);
@@ -344,16 +319,12 @@ TEST(DailyLogin, AnUnreadableRewardsFileKeepsTheScreensTextAndOneWithoutRewardsC
 TEST(DailyLogin, TheRewardPopupWithItsBalloonOverTheWorld)
 {
     const std::string frameFile = WorldApplication() + "/../daily-login.png";
-    RunWorld({[](GameManager* game) { ReturnAfterADay(game, 2, 2); },
-              [](int frame, WorldManager* world) {
-                  static int shownAt = -1;
-                  const int since = world != nullptr ? SinceOverlay(frame, shownAt) : -1;
-                  if (since < 0)
-                      return frame < 100;
-                  if (since == 2)
-                      PressOk("Screen");
-                  return since < 30;
-              }},
+    RunWorld(OverlayRun([](GameManager* game) { ReturnAfterADay(game, 2, 2); },
+                        [](int since, WorldManager*) {
+                            if (since == 2)
+                                PressOk("Screen");
+                            return since < 30;
+                        }),
              frameFile, 400);
     std::vector<uint8_t> rgba;
     int width = 0, height = 0;

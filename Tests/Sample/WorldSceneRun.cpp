@@ -164,6 +164,17 @@ std::vector<std::string> RunWorldScriptInAWindow(const std::string& name, const 
     });
 }
 
+void QuietWorld(Game::GameManager* game)
+{
+    for (int i = 0; i < game->world->Length(); ++i)
+        game->world->At(i) = -1;
+    game->activeTile->At(0) = -1;
+    game->activeTile->At(1) = -1;
+    game->TutorialactiveTileStage = 5;
+    game->worldTutorialStage = 1;
+    game->LOCALISATION_ENABLED = false;
+}
+
 void Print(const std::string& line)
 {
     ConsolePrintf("run: %s\n", line.c_str());

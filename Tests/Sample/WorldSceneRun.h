@@ -28,6 +28,8 @@ struct Scenario
     std::function<bool(int frame, Game::WorldManager* world)> step;
 };
 
+// A fresh world with no tutorial popup of its own, and the built-in English texts.
+void QuietWorld(Game::GameManager* game);
 // A line the parent process reads back.
 void Print(const std::string& line);
 // A finger of that id at the screen point (pixels from the bottom left), as the window puts it
