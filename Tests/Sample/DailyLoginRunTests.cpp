@@ -244,12 +244,23 @@ TEST(DailyLogin, ANextDayReturnCountsTheDaysAndHandsOutEverySecondDaysBalloon)
 
 // An overlay loaded while one shows goes at once: it neither renames itself, nor hides the
 // world's GUI again (which the first would then never give back), nor counts the day a second
-// time; the first one's two OKs still give the world back.
+// time; the first one's two OKs still give the world back. The popup's balloon is never doubled.
 TEST(DailyLogin, ASecondOverlayWhileOneShowsRemovesItselfBeforeTouchingAnything)
 {
     auto act = [](int since, WorldManager* world) {
         if (since == 1)
             GameManager::instance->GoToDailyLoginScene();
+        // The popup's balloon asked for again goes, and comes back the time after: never two.
+        if (since == 2)
+            for (const char* when : {"again", "once more"})
+            {
+                Overlay()->loadBalloons();
+                int shown = 0;
+                KestoEngine::Transform* popup = Find(std::string(kControls) + "Reward Popup")->get_transform();
+                for (int i = 0; i < popup->get_childCount(); ++i)
+                    shown += Game::GameUtf8(popup->GetChild(i)->get_gameObject()->get_name()) == "BalloonyUniqueName";
+                Print(std::string("balloons ") + when + " " + std::to_string(shown));
+            }
         if (since == 4)
         {
             int holders = 0;
@@ -268,6 +279,8 @@ TEST(DailyLogin, ASecondOverlayWhileOneShowsRemovesItselfBeforeTouchingAnything)
     const RunResult run = RunWorld(OverlayRun([](GameManager* game) { ReturnAfterADay(game, 2, 2); }, act), "", 400);
     EXPECT_TRUE(run.Logged("[DailyLogin] An overlay is already showing: this one removes itself"));
     EXPECT_EQ(run.Value("holders"), "1");
+    EXPECT_EQ(run.Value("balloons again"), "0");
+    EXPECT_EQ(run.Value("balloons once more"), "1");
     EXPECT_EQ(run.Value("second step"), "3 days 0") << "the second overlay counted the day again";
     int setUps = 0;
     for (const std::string& line : run.log)
