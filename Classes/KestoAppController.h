@@ -169,6 +169,8 @@ private:
     bool m_RenderingInitialised = false;
     bool m_StartKestoScheduled = false;
     uint64_t m_PresentedFrames = 0;
+    // The scene the last presented frame showed ("-scenes").
+    std::string m_PresentedScene;
     uint64_t m_DisplayLinkFrames = 0;
     bool m_GameClockPinned = false;
     bool m_GameClockInstalled = false;

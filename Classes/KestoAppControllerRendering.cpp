@@ -9,6 +9,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRegistry.h"
 #include "Runtime/Gfx/GLES/AppShellGLES.h"
+#include "Runtime/Player/LevelActivation.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Classes/KestoRenderingAPI.h"
 #include "Classes/KestoShell.h"
@@ -293,6 +294,13 @@ void KestoAppController::CallbackPresent(const KestoFrameStats& stats)
         ConsolePrintf("Frame %llu: %d draw calls, %d triangles, %d vertices\n",
                       static_cast<unsigned long long>(m_PresentedFrames), stats.drawCalls, stats.drawTriangles,
                       stats.drawVertices);
+    if (m_Options.printScenes)
+    {
+        const std::string scene = GetLoadedLevelName();
+        if (!scene.empty() && scene != m_PresentedScene)
+            ConsolePrintf("Scene %s from frame %llu\n", scene.c_str(), static_cast<unsigned long long>(m_PresentedFrames));
+        m_PresentedScene = scene;
+    }
     if (DisplayManager* displays = DisplayManager::InstanceIfExists())
         displays->Present();
 }

@@ -176,6 +176,7 @@ constexpr ShellOption kShellOptions[] = {
     {"gles2", nullptr, "refuse OpenGL ES 3 contexts, as a device without them would"},
     {"frametime", "S", "advance game time by S seconds per frame (a pinned clock: frames drawn alike on every run)", "a number of seconds above 0 and at most 1", &IsFrameTime},
     {"framestats", nullptr, "print the draw calls, triangles and vertices of every presented frame"},
+    {"scenes", nullptr, "print each scene as it comes to show (\"Scene <name> from frame <N>\")"},
     {"renderingpath", "vertexlit|forward|deferred", "the rendering path of cameras that follow the player setting", "vertexlit, forward or deferred", &IsRenderingPath},
     {"metal", nullptr, "draw through the Metal device (its recording layer) instead of OpenGL ES"},
     {"screenshot", "<file>", "save a screenshot of a presented frame as a PNG file"},
@@ -277,6 +278,7 @@ KestoShellOptions ReadKestoShellOptions()
     options.refuseGLES3 = HasCommandLineFlag("gles2");
     options.metal = HasCommandLineFlag("metal");
     options.frameStats = HasCommandLineFlag("framestats");
+    options.printScenes = HasCommandLineFlag("scenes");
 
     if (HasCommandLineFlag("frames"))
     {

@@ -43,6 +43,9 @@ struct KestoShellOptions
     double frameTime = 0.0;
     // Print each presented frame's draw calls and triangles ("-framestats").
     bool frameStats = false;
+    // Print the loaded scene's name at the first frame presented of it ("-scenes"), so that a
+    // headless run says where it went without its whole log.
+    bool printScenes = false;
     // The rendering path of screen cameras that follow the player setting ("-renderingpath
     // vertexlit|forward|deferred"); -1: kept.
     int renderingPath = -1;

@@ -262,10 +262,11 @@ TEST(ContentBuild, TwoBuildsWriteTheSameBytesAndAChangedDrawingChangesOnlyTheRes
         size_t files;
         bool game;
     };
-    // The game: Info.json, mainData, resources.assets, the default resources, ten levels and
-    // eleven shared-assets files. The sample: Info.json, mainData, level0, resources.assets, the
-    // default resources, two shared-assets files, the bundle and the input script.
-    const Case cases[] = {{KESTO_SOURCE_DIR "/Data", 25u, true}, {KESTO_SOURCE_DIR "/Data/Sample", 9u, false}};
+    // The game: Info.json, mainData, resources.assets, the default resources, ten levels,
+    // eleven shared-assets files and the input script. The sample: Info.json, mainData, level0,
+    // resources.assets, the default resources, two shared-assets files, the bundle and the input
+    // script.
+    const Case cases[] = {{KESTO_SOURCE_DIR "/Data", 26u, true}, {KESTO_SOURCE_DIR "/Data/Sample", 9u, false}};
     for (const Case& entry : cases)
     {
         SCOPED_TRACE(entry.sources);

@@ -168,6 +168,7 @@ TEST_F(ServiceState, TheSettingsFileGainsItsClassificationSectionAndKeepsTheOthe
     EXPECT_EQ(section.probeURL, Url("/probe"));
     EXPECT_EQ(section.emailDomain, "@standin.kesto.test");
     EXPECT_EQ(section.password.size(), 8u);
+    EXPECT_EQ(section.requestTimeoutSeconds, Kits::ClassificationSection::kDefaultRequestTimeoutSeconds);
     const std::vector<std::string> secrets = read.settings.Secrets();
     EXPECT_NE(std::find(secrets.begin(), secrets.end(), section.password), secrets.end());
     EXPECT_NE(std::find(secrets.begin(), secrets.end(), "analytics-key"), secrets.end());
@@ -182,10 +183,14 @@ TEST_F(ServiceState, TheSettingsFileGainsItsClassificationSectionAndKeepsTheOthe
     EXPECT_EQ(Get(section.hostDataURL + "startup.json").status, 200);
     EXPECT_EQ(Get(section.liveBaseURL + "projects/sand_reef").status, 200);
     EXPECT_EQ(Get(section.testURL).code, CURLE_COULDNT_CONNECT);
-    // The password is made once per state folder.
+    // The password is made once per state folder; a run on a pinned clock asks for a longer time-out.
     m_Service.Stop(SIGTERM);
-    Launch(Kept());
-    EXPECT_EQ(Kits::ParseServiceSettings(ReadFile(settingsFile)).settings.classification.password, section.password);
+    ServiceStandInProcess::Options patient = Kept();
+    patient.requestTimeoutSeconds = 3600;
+    Launch(patient);
+    const Kits::ClassificationSection again = Kits::ParseServiceSettings(ReadFile(settingsFile)).settings.classification;
+    EXPECT_EQ(again.password, section.password);
+    EXPECT_EQ(again.requestTimeoutSeconds, 3600);
 }
 
 TEST_F(ServiceState, ADamagedSettingsFileOrAnotherSeedsFolderIsRefusedAndLeftAsItIs)
@@ -201,6 +206,8 @@ TEST_F(ServiceState, ADamagedSettingsFileOrAnotherSeedsFolderIsRefusedAndLeftAsI
     EXPECT_EQ(RunProgram("--state \"" + (m_Folder / "state") + "\" --seed 8 --port-file \"" + (m_Folder / "port") + "\""), 1);
     EXPECT_EQ(ReadFile(m_Folder / "state/seed"), "7");
     EXPECT_EQ(RunProgram("--seed banana"), 2);
+    for (const char* timeout : {"0", "3601", "-5", "soon"})
+        EXPECT_EQ(RunProgram(std::string("--request-timeout ") + timeout), 2) << timeout;
     EXPECT_EQ(RunProgram("--colour red"), 2);
     EXPECT_EQ(RunProgram("--help"), 0);
 }

@@ -50,6 +50,8 @@ bool ServiceStandInProcess::Start(const Options& options, std::string& error)
         arguments.insert(arguments.end(), {"--settings", options.settingsFile});
     for (const std::string& fault : options.faults)
         arguments.insert(arguments.end(), {"--fault", fault});
+    if (options.requestTimeoutSeconds > 0)
+        arguments.insert(arguments.end(), {"--request-timeout", std::to_string(options.requestTimeoutSeconds)});
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());

@@ -23,6 +23,8 @@ public:
         std::string stateFolder;
         std::string settingsFile;
         std::vector<std::string> faults;
+        // The game's request time-out written into the settings; 0: the stand-in's default.
+        int requestTimeoutSeconds = 0;
     };
 
     ServiceStandInProcess() = default;

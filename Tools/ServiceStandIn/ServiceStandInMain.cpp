@@ -24,12 +24,15 @@ namespace
 {
 constexpr const char* kUsage =
     "usage: kesto-service [--port N] [--port-file FILE] [--seed N] [--state FOLDER] [--settings FILE]\n"
-    "                     [--fault SPEC]... [--end-with-stdin] | --write-data FOLDER [--seed N] [--port N]\n"
+    "                     [--request-timeout S] [--fault SPEC]... [--end-with-stdin]\n"
+    "                     | --write-data FOLDER [--seed N] [--port N]\n"
     "  --port N             listen on 127.0.0.1:N; 0 (the default) lets the system choose\n"
     "  --port-file FILE     write the port there once listening\n"
     "  --seed N             the generated data (the same bytes for one seed); 1 by default\n"
     "  --state FOLDER       keep accounts and classifications there across runs\n"
     "  --settings FILE      write the \"classification\" section of that Services.json\n"
+    "  --request-timeout S  the game's request time-out written there, 1 to 3600 seconds (30 by\n"
+    "                       default; a run on a pinned clock, whose frames outrun real time, wants more)\n"
     "  --fault SPEC         play a fault from the start, e.g. \"prefix=/host/&kind=offline&count=2\"\n"
     "  --end-with-stdin     end when standard input reaches its end (the parent holding it has gone)\n"
     "  --write-data FOLDER  write the generated data as served on that port, and end\n";
@@ -47,6 +50,7 @@ struct Options
 {
     uint16_t port = 0;
     uint64_t seed = 1;
+    int requestTimeoutSeconds = Kits::ClassificationSection::kDefaultRequestTimeoutSeconds;
     std::string portFile;
     std::string stateFolder;
     std::string settingsFile;
@@ -97,6 +101,15 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
             if (!ParseNumber(value, options.seed))
             {
                 problem = "--seed needs a whole number";
+                return false;
+            }
+        }
+        else if (name == "--request-timeout")
+        {
+            if (!ParseNumber(value, options.requestTimeoutSeconds) || options.requestTimeoutSeconds < 1 ||
+                options.requestTimeoutSeconds > 3600)
+            {
+                problem = "--request-timeout needs a number of seconds from 1 to 3600";
                 return false;
             }
         }
@@ -279,6 +292,7 @@ int main(int argc, char** argv)
         section.testURL = "http://127.0.0.1:" + std::to_string(nobody.Port()) + "/";
         section.emailDomain = kEmailDomain;
         section.password = state.Password();
+        section.requestTimeoutSeconds = options.requestTimeoutSeconds;
         if (!WriteSettings(options.settingsFile, section, error))
         {
             std::fprintf(stderr, "kesto-service: %s\n", error.c_str());
