@@ -87,9 +87,9 @@ void DailyLoginManager::Start()
         KestoEngine::Object::Destroy(holder);
         return;
     }
-    // 2. The holder is ours, whatever its name (a second overlay's holder has the same one).
+    // The holder is our parent, whatever its name (a second overlay's holder has the same one).
     holder->set_name(GameText(kLoadedHolderName));
-    // 3.
+    // Our GUI in, the host's out, the world camera held.
     if (UIRootinThisScene != nullptr)
     {
         auto* root = lintra::As<KestoEngine::GameObject>(KestoEngine::Object::Instantiate(UIRootinThisScene));
@@ -100,7 +100,7 @@ void DailyLoginManager::Start()
     UIRootinScene = KestoEngine::GameObject::Find(GameText(kHostGuiRoot));
     if (UIRootinScene != nullptr)
         UIRootinScene->SetActive(false);
-    // 4.
+    // The controls, by their paths under our GUI.
     bodyTextGO = Control("Screen/Text");
     bodyText = ControlComponent<dfLabel>(bodyTextGO);
     screenTitle = ControlComponent<dfLabel>(Control("Screen/Title"));
@@ -110,9 +110,8 @@ void DailyLoginManager::Start()
     rewardPopup = ControlComponent<dfPanel>(rewardPopupGO);
     rewardPopupText = ControlComponent<dfLabel>(Control("Reward Popup/Text"));
     rewardPopupTitle = ControlComponent<dfLabel>(Control("Reward Popup/Title"));
-    // 5.
     SetMessagePieces();
-    // 6.
+    // The reward popup waits for the first OK.
     if (rewardPopup != nullptr)
         rewardPopup->Hide();
     SetUpUI();
