@@ -17,7 +17,11 @@
 #include "Game/World/PinchZoom.h"
 #include "Game/World/PotionTapped.h"
 #include "Game/World/PotionAnimator.h"
+#include "Game/World/PotionButton.h"
+#include "Game/World/PotionTimer.h"
 #include "Game/World/RankManager.h"
+#include "Game/World/ReversiPotionSpriteController.h"
+#include "Game/World/ReversiPotionSpriteUpgrade.h"
 #include "Game/World/TestForEndOfGame.h"
 #include "Game/World/Tile.h"
 #include "Game/World/UIWorldBlocker.h"
@@ -46,5 +50,8 @@ void RegisterWorld()
     lintra::KeepLinked(&PotionTapped::tapped, &TestForEndOfGame::Update, &WorldReversiLevelLoader::LoadLevel);
     // The daily-login overlay's controller and the world's hot air balloon come from scenes only.
     lintra::KeepLinked(&DailyLoginManager::SetUpUI, &HotAirBalloon::ChangeBalloonAtRunTime);
+    // The potion HUD's refill countdown, buttons and floating potions, made from the scene's data.
+    lintra::KeepLinked(&PotionTimer::updateLable, &PotionButton::ctor, &ReversiPotionSpriteController::changeSprite,
+                       &ReversiPotionSpriteUpgrade::changeSprite);
 }
 } // namespace Game

@@ -119,6 +119,8 @@ struct WorldManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, lintra::ArrayOf<dfLabel*>*, SpecialpotionLabels)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, dfLabel*, PotionButtonGraphic)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, lintra::String*, PotionButtonGraphicText)
+    // The lives potion's refill countdown, made under the lives potion while it is empty.
+    LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, PotionTimerPrefab)
     LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, bool, reportedShortParticles)
     // The upgrade's effect while it plays ("tileParticle"); one at a time.
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, KestoEngine::GameObject*, tileParticle)
@@ -238,6 +240,8 @@ struct WorldManager : KestoEngine::MonoBehaviour
     KestoEngine::GameObject* HudObject(const std::string& path);
     // Gains of `thirds` to potion `kind`, clipped at the cap: false (and "POTION FULL") when clipped.
     bool GainThirds(int32_t kind, int32_t thirds);
+    // Makes the refill countdown when the lives potion is below one potion and none runs.
+    void StartRefillTimerIfNeeded();
     // The shown word `n` through the floating words, when the scene has them.
     void Word(int32_t n, bool overide);
 };

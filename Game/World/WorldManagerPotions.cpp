@@ -18,6 +18,8 @@ namespace
 constexpr int32_t kPotionCap = 15;
 constexpr float kInactiveOpacity = 0.33f;
 const std::string kPotionsPath = "UI Root/HUD/Potions/";
+// The refill countdown under the lives potion, found by this name so that one runs at a time.
+constexpr char kRefillTimerName[] = "PotionTimer";
 // A missing HUD object is an error of the scene data: named once in a run, not every update.
 std::set<std::string> g_ReportedHudPaths;
 
@@ -86,6 +88,21 @@ void WorldManager::UpdatePotionLabels()
     Show(HudObject(PotionPath(0) + "/PotionButton"), refill);
     Show(HudObject(kPotionsPath + "PotionButtonBack 0"), refill);
     UpdateSpecialPotionLabels();
+    StartRefillTimerIfNeeded();
+}
+
+void WorldManager::StartRefillTimerIfNeeded()
+{
+    if (PotionTimerPrefab == nullptr || gameManager->potions->At(0) >= ThirdsPerPotion())
+        return;
+    KestoEngine::GameObject* potion = HudObject(PotionPath(0));
+    if (potion == nullptr || KestoEngine::GameObject::Find(GameText(PotionPath(0) + "/" + kRefillTimerName)) != nullptr)
+        return;
+    auto* made = lintra::As<KestoEngine::GameObject>(KestoEngine::Object::Instantiate(PotionTimerPrefab));
+    if (made == nullptr)
+        return;
+    made->set_name(GameText(kRefillTimerName));
+    made->get_transform()->SetParent(potion->get_transform(), false);
 }
 
 void WorldManager::UpdateSpecialPotionLabels()

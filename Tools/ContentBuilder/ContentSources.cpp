@@ -1,6 +1,7 @@
 #include "Tools/ContentBuilder/ContentSources.h"
 #include "Tools/ContentBuilder/WorldPopups.h"
 #include "Tools/ContentBuilder/WorldLandmarks.h"
+#include "Tools/ContentBuilder/WorldPotionHud.h"
 #include "Tools/ContentBuilder/WorldPotionsAndWords.h"
 #include "Tools/ContentBuilder/WorldTiles.h"
 
@@ -245,6 +246,6 @@ bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, 
     }
     std::sort(sources.texts.begin(), sources.texts.end());
     return AddWorldTiles(sources, error) && AddWorldPopups(sources, error) && AddWorldLandmarks(sources, error) &&
-           AddWorldPotionsAndWords(sources, error);
+           AddWorldPotionsAndWords(sources, error) && AddWorldPotionHud(sources, error);
 }
 } // namespace Content
