@@ -424,6 +424,21 @@ void GameManager::GoToDailyLoginScene()
     if (NotificationsManager::get_instance() != nullptr)
         NotificationsManager::get_instance()->ScheduleInactivityNotification();
     set_previousSceneName(KestoEngine::Application::get_loadedLevelName());
+    if (!System::StringMembers::Equals(KestoEngine::Application::get_loadedLevelName(), currentSceneName))
+    {
+        GameLog("[CheckDailyLogin] The daily login waits for \"" + Utf8(currentSceneName) + "\" to load");
+        dailyLoginWaitsForScene = true;
+        return;
+    }
+    KestoEngine::Application::LoadLevelAdditive(GameText("DailyLogin"));
+}
+
+void GameManager::OnLevelWasLoaded(int32_t)
+{
+    if (!dailyLoginWaitsForScene ||
+        !System::StringMembers::Equals(KestoEngine::Application::get_loadedLevelName(), currentSceneName))
+        return;
+    dailyLoginWaitsForScene = false;
     KestoEngine::Application::LoadLevelAdditive(GameText("DailyLogin"));
 }
 

@@ -160,6 +160,9 @@ struct GameManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, communitySlidesAnalysed)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, System::DateTime, firstPlayDateTime)
     LINTRA_DECLARE_FIELD(lintra::kFieldPublic, int32_t, daysSinceFirstPlay)
+    // The daily login overlay asked for while the loading scene brings the next scene: it is
+    // loaded over that scene once it has arrived, as over the loading scene it would go with it.
+    LINTRA_DECLARE_FIELD(lintra::kFieldPrivate, bool, dailyLoginWaitsForScene)
 
     void ctor();
 
@@ -168,6 +171,7 @@ struct GameManager : KestoEngine::MonoBehaviour
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, Start)
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, OnApplicationPause, bool paused)
     LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, OnApplicationQuit)
+    LINTRA_DECLARE_METHOD(lintra::kMethodPrivate, void, OnLevelWasLoaded, int32_t level)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, ScheduleInactivityNotificationAfterDelay)
     LINTRA_DECLARE_METHOD(lintra::kMethodPublic, void, iOSMemoryWarningReceiver, lintra::String* msg)
 

@@ -52,7 +52,12 @@ void PopUpChild::Start()
     else if (wanted == "PopUpManager")
         popman = NamedManager("PopUpManager", "PopUpManager");
     else if (wanted == "DailyLogin")
+    {
+        // The overlay's own manager sits beside its controller on "Daily Login Manager".
         popman = NamedManager("DailyLoginPopUpManager", "DailyLoginPopUpManager");
+        if (popman == nullptr)
+            popman = NamedManager("Daily Login Manager", "DailyLoginPopUpManager");
+    }
     Tweens = GetComponentsInChildren<dfTweenVector3>();
 }
 

@@ -10,6 +10,7 @@
 #include "Game/World/EndOfGameHUD.h"
 #include "Game/World/FadeInController.h"
 #include "Game/World/GradientBackground.h"
+#include "Game/World/HotAirBalloon.h"
 #include "Game/World/ParticleAutoKiller.h"
 #include "Game/World/RainbowFade.h"
 #include "Game/World/ScrollingUVs.h"
@@ -49,6 +50,8 @@ void RegisterWorld()
     // The potion buttons' handler, the end panel's reopening and the level objective reader are
     // reached only from the scene's names.
     lintra::KeepLinked(&PotionTapped::tapped, &TestForEndOfGame::Update, &WorldReversiLevelLoader::LoadLevel);
+    // The daily-login overlay's controller and the world's hot air balloon come from scenes only.
+    lintra::KeepLinked(&DailyLoginManager::SetUpUI, &HotAirBalloon::ChangeBalloonAtRunTime);
     // The potion HUD's refill countdown, buttons and floating potions, made from the scene's data.
     lintra::KeepLinked(&PotionTimer::updateLable, &PotionButton::ctor, &ReversiPotionSpriteController::changeSprite,
                        &ReversiPotionSpriteUpgrade::changeSprite);

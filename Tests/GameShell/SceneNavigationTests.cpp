@@ -130,6 +130,29 @@ TEST_F(SceneNavigationTest, EachChangeRunsItsStepsInOrder)
     EXPECT_TRUE(reminder->FindIosNotificationWithAlertBody(reminder->notificationInactiveSeveralDaysMessage, false));
 }
 
+// The daily login asked for while the loading scene brings the world would be loaded over the
+// loading scene and go with it: it waits for the world's arrival and is then loaded over it, once.
+TEST_F(SceneNavigationTest, TheDailyLoginAskedForOnTheWayWaitsForTheSceneItGoesOver)
+{
+    game->currentSceneName = Text("World");
+    SetLoadedLevelName("LoadScene");
+    LevelRequests().clear();
+    game->GoToDailyLoginScene();
+    EXPECT_TRUE(LevelRequests().empty());
+    EXPECT_TRUE(LoggedLine("[CheckDailyLogin] The daily login waits for \"World\" to load"));
+    game->OnLevelWasLoaded(1);
+    EXPECT_TRUE(LevelRequests().empty()) << "loaded over the loading scene";
+    SetLoadedLevelName("World");
+    for (int arrival = 0; arrival < 2; ++arrival)
+        game->OnLevelWasLoaded(4);
+    ASSERT_EQ(LevelRequests().size(), 1u);
+    EXPECT_EQ(LevelRequests()[0].name, "DailyLogin");
+    EXPECT_TRUE(LevelRequests()[0].additive);
+    // Asked for over the scene it is in, it loads at once.
+    game->GoToDailyLoginScene();
+    EXPECT_EQ(LevelRequests().size(), 2u);
+}
+
 TEST_F(SceneNavigationTest, AnalysisKeepsHowItWasEntered)
 {
     game->GoToAnalysisScene(true);

@@ -198,8 +198,8 @@ TEST(ContentRun, TheGameStartsOnStartAndReachesTheReversiSceneThroughTheLoadingS
             std::printf("%s\n", line.c_str());
     // The start scene's objects wake once; the table, read once, holds every token of the sources.
     EXPECT_EQ(Count(lines, "[Scene] \"Start\" is a placeholder"), 0);
-    EXPECT_EQ(Count(lines, "<color=red>Languages = </color>5, Tokens = 280"), 1);
-    EXPECT_EQ(Count(lines, "Localisation: 279 of 279 texts read back"), 1);
+    EXPECT_EQ(Count(lines, "<color=red>Languages = </color>5, Tokens = 281"), 1);
+    EXPECT_EQ(Count(lines, "Localisation: 280 of 280 texts read back"), 1);
     EXPECT_EQ(Count(lines, "NotificationsOn changed to: True"), 1);
     // The change goes through the loading scene, which shows no advert next to the Reversi scene.
     const int loading = Find(lines, "[Scene] Previous: Start, Next: Reversi-NewUI");

@@ -36,18 +36,6 @@ KestoEngine::GameObject* Find(const std::string& path)
     return KestoEngine::GameObject::Find(Game::GameText(path));
 }
 
-// A fresh world with no tutorial popup of its own, and the built-in English texts.
-void QuietWorld(GameManager* game)
-{
-    for (int i = 0; i < game->world->Length(); ++i)
-        game->world->At(i) = -1;
-    game->activeTile->At(0) = -1;
-    game->activeTile->At(1) = -1;
-    game->TutorialactiveTileStage = 5;
-    game->worldTutorialStage = 1;
-    game->LOCALISATION_ENABLED = false;
-}
-
 // What a control shows: a label its text, another control whether it is shown.
 std::string Describe(const std::string& path)
 {

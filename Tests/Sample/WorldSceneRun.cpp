@@ -164,6 +164,17 @@ std::vector<std::string> RunWorldScriptInAWindow(const std::string& name, const 
     });
 }
 
+void QuietWorld(Game::GameManager* game)
+{
+    for (int i = 0; i < game->world->Length(); ++i)
+        game->world->At(i) = -1;
+    game->activeTile->At(0) = -1;
+    game->activeTile->At(1) = -1;
+    game->TutorialactiveTileStage = 5;
+    game->worldTutorialStage = 1;
+    game->LOCALISATION_ENABLED = false;
+}
+
 void Print(const std::string& line)
 {
     ConsolePrintf("run: %s\n", line.c_str());
@@ -258,14 +269,17 @@ const std::string& DamagedWorldApplication()
 }
 } // namespace
 
-RunResult RunWorld(const Scenario& scenario, const std::string& frameFile, int frames, bool damaged)
+RunResult RunWorld(const Scenario& scenario, const std::string& frameFile, int frames, bool damaged,
+                   const std::string& otherApplication)
 {
     static std::string s_Test;
     static int s_Runs = 0;
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     s_Runs = test == s_Test ? s_Runs + 1 : 1;
     s_Test = test;
-    const std::string& application = damaged ? DamagedWorldApplication() : WorldApplication();
+    const std::string& application = !otherApplication.empty() ? otherApplication
+                                      : damaged                  ? DamagedWorldApplication()
+                                                                 : WorldApplication();
     const std::string consoleFile = application + "/../world-" + test + "-" + std::to_string(s_Runs) + ".txt";
     g_Scenario = scenario;
     GTEST_FLAG_SET(death_test_style, "threadsafe");

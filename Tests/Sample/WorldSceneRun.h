@@ -28,6 +28,8 @@ struct Scenario
     std::function<bool(int frame, Game::WorldManager* world)> step;
 };
 
+// A fresh world with no tutorial popup of its own, and the built-in English texts.
+void QuietWorld(Game::GameManager* game);
 // A line the parent process reads back.
 void Print(const std::string& line);
 // A finger of that id at the screen point (pixels from the bottom left), as the window puts it
@@ -51,7 +53,9 @@ struct RunResult
 // the scenario saw is saved there.
 // In the damaged build the world's scene lacks the popup manager, the HUD's link and the camera's
 // manager, has two upgrade effects only and misnames the backing of potion 2's refill button.
-RunResult RunWorld(const Scenario& scenario, const std::string& frameFile = "", int frames = 600, bool damaged = false);
+// `application` names another built game to run (one with edited sources).
+RunResult RunWorld(const Scenario& scenario, const std::string& frameFile = "", int frames = 600, bool damaged = false,
+                   const std::string& application = "");
 // The player's own run of an -input script from a save file: the console's lines (the world's
 // tile 12 printed where it stands on the screen every 10 frames of the world, as
 // "tile 12 at <x> <y> from frame <n>"), the exit status checked; the last frame saved in

@@ -194,7 +194,8 @@ std::vector<std::string> LintContent(const ContentSources& sources, const Method
     for (const MaterialTexture& texture : sources.art.textures)
         if (std::none_of(sources.resources.assets.begin(), sources.resources.assets.end(),
                          [&](const SceneAsset& asset) {
-                             return (asset.className == "Material" || asset.className == "Sprite") &&
+                             return (asset.className == "Material" || asset.className == "Sprite" ||
+                                     asset.className == "Texture2D") &&
                                     asset.path == texture.material;
                          }))
             problems.push_back(sources.art.folder + "/" + kTextureListFile + ":" + std::to_string(texture.line) +

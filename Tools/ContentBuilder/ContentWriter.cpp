@@ -533,7 +533,8 @@ private:
             }
             if (!SetNativeFields(source, *assets[i], entry.fields, noObjects, error))
                 return false;
-            if ((assets[i]->GetClassID() == Material::kClassID || assets[i]->GetClassID() == Sprite::kClassID) &&
+            const int32_t classID = assets[i]->GetClassID();
+            if ((classID == Material::kClassID || classID == Sprite::kClassID || classID == Texture2D::kClassID) &&
                 !GiveAssetItsArt(entry.path, *assets[i], error))
                 return false;
         }
@@ -542,7 +543,8 @@ private:
 
     // The material's main texture, or the sprite's texture, drawn from the source the art's list
     // gives it; one the list does not name keeps what its fields gave it. Assets that show the
-    // same drawing at the same size share one texture.
+    // same drawing at the same size share one texture. A texture asset the list names is drawn
+    // itself (the quality variants a material swaps to by name).
     bool GiveAssetItsArt(const std::string& path, Object& asset, std::string& error)
     {
         const auto& textures = m_Sources.art.textures;
@@ -550,6 +552,19 @@ private:
                                       [&](const MaterialTexture& entry) { return entry.material == path; });
         if (art == textures.end())
             return true;
+        if (asset.GetClassID() == Texture2D::kClassID)
+        {
+            ArtImage picture;
+            const std::string what = m_Sources.art.folder + "/" + kTextureListFile + ":" + std::to_string(art->line) +
+                                     ": texture \"" + path + "\"";
+            if (!m_Art.Draw(art->source, art->width, art->height, what, picture, error))
+                return false;
+            auto& texture = static_cast<Texture2D&>(asset);
+            texture.InitTexture(picture.width, picture.height, kTexFormatRGBA32, 0, 1, 0);
+            const std::vector<uint8_t> rows = FlipRows(picture.rgba, picture.width, picture.height);
+            std::memcpy(texture.GetRawImageData(), rows.data(), rows.size());
+            return true;
+        }
         const std::string key = art->source.file + "#" + art->source.element + " " + std::to_string(art->width) + "x" +
                                 std::to_string(art->height);
         Texture2D*& texture = m_ArtTextures[key];

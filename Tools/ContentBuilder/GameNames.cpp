@@ -37,6 +37,8 @@ std::vector<SceneObjectNames> RequiredSceneObjects()
         // and the root its cards go under.
         {"Intro", {"IntroManager", "StoryPopUpManager", "UI Root", "UI Root/Story", "AudioController"}},
         {"Help", {"HelpManager", "UI Root"}},
+        // The daily login overlay's holder and its controller, which the popup manager finds.
+        {"DailyLogin", {"DailyLoginHolder", "DailyLoginHolder/Daily Login Manager"}},
         // The world's controller and the objects it finds by name (its tiles come from the
         // builder, WorldTiles.cpp).
         {"World", {"World Manager", "PopUpManager", "AudioController", "UI Root", "UI Root/HUD", "Main Camera"}},
@@ -53,6 +55,7 @@ std::vector<std::string> RequiredTextResources()
 {
     std::vector<std::string> names = Numbered(kLevelPathPrefix, -1, 176);
     names.push_back(kLocalisationTablePath);
+    names.push_back("Daily Rewards/daily_rewards");
     return names;
 }
 
@@ -70,6 +73,10 @@ std::vector<std::string> RequiredPrefabs()
     std::vector<std::string> names = Numbered("Quib Spritesheets/Tile17State", 0, 6);
     names.push_back("Reversi/TutorialArrowPrefab");
     names.push_back("World/TutorialMarker");
+    names.push_back("World/HotAirBalloonPath");
+    names.push_back("DailyLogin/UI Root");
+    for (const std::string& name : Numbered("DailyLogin/Balloon0", 1, 8))
+        names.push_back(name);
     for (const char* name : {"Alert", "AlertMatchThree", "Award", "TutorialMarked", "TutorialNotice", "Reset", "ResetSure",
                              "BlackOut", "RestartAward"})
         names.push_back(std::string("World/Popups/") + name);
@@ -122,6 +129,12 @@ std::vector<PrefabChild> RequiredPrefabChildren()
     for (const char* prefab : {"World/Popups/Reset", "World/Popups/ResetSure"})
         for (const char* child : {"Label_Title", "Label_Body"})
             children.push_back({prefab, child});
+    // The daily login overlay's controls its controller finds by path, and the world's balloons.
+    for (const char* child : {"Screen", "Screen/Text", "Screen/Title", "Reward Popup", "Reward Popup/Text",
+                              "Reward Popup/Title"})
+        children.push_back({"DailyLogin/UI Root", child});
+    for (const std::string& child : Numbered("HotAirBalloon0", 1, 8))
+        children.push_back({"World/HotAirBalloonPath", child});
     // The help card's parts its pager fills by path.
     for (const char* child : {"GraphicHolder/Hexagon/Page", "GraphicHolder/Hexagon/Text", "GraphicHolder/Main",
                               "TextHolder/Text", "TextHolder/Title"})
@@ -173,6 +186,10 @@ std::vector<std::string> RequiredTokens()
                              "WORLDtwentyfive", "WORLDtwentysix", "WORLDtwentyseven", "WORLDtwentyeight",
                              "WORLDtwentynine", "WORLDthirty", "WORLDthirtyone", "WORLDthirtytwo", "WORLDthirtythree",
                              "WORLDthirtyfour", "WORLDthirtyfive", "WORLDfiftyeight", "WORLDfiftynine"})
+        names.push_back(name);
+    // The daily login overlay's message pieces and titles.
+    for (const char* name : {"WORLDone", "WORLDtwo", "WORLDfour", "WORLDfive", "WORLDsix", "WORLDseven", "WORLDsevenB",
+                             "WORLDfiftyseven", "WORLDthirtyeight"})
         names.push_back(name);
     for (const char* name : {"FACEBOOKone", "FACEBOOKtwo", "FACEBOOKfive", "FACEBOOKsix", "FACEBOOKfourteen",
                              "FACEBOOKfifteen", "FACEBOOKsixteen", "FACEBOOKten", "FACEBOOKeleven", "FACEBOOKtwelve",
