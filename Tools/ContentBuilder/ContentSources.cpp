@@ -157,6 +157,19 @@ bool ReadLocalisationText(const std::string& text, const std::string& fileName, 
     return true;
 }
 
+bool AddGeneratedResources(ContentSources& sources, const std::string& text, const std::string& sourceName,
+                           std::string& error)
+{
+    SceneText resources;
+    if (!ReadSceneText(text, sourceName, resources, error))
+        return false;
+    for (SceneAsset& asset : resources.assets)
+        sources.resources.assets.push_back(std::move(asset));
+    for (ScenePrefab& prefab : resources.prefabs)
+        sources.resources.prefabs.push_back(std::move(prefab));
+    return true;
+}
+
 bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, std::string& error)
 {
     const std::filesystem::path data(dataFolder);

@@ -72,6 +72,11 @@ struct ContentSources
 // alone when it cannot be read) on the first problem, duplicates included.
 bool ReadContentSources(const std::string& dataFolder, ContentSources& sources, std::string& error);
 
+// Reads a resource text the builder generates (named `sourceName` in its messages) and adds its
+// assets and prefabs to the application's resources.
+bool AddGeneratedResources(ContentSources& sources, const std::string& text, const std::string& sourceName,
+                           std::string& error);
+
 // The whole file; false with "<path>: cannot be read".
 bool ReadSourceFile(const std::filesystem::path& path, std::string& text, std::string& error);
 

@@ -140,13 +140,6 @@ bool AddWorldDropletsAndBalloons(ContentSources& sources, std::string& error)
 {
     if (!sources.game)
         return true;
-    SceneText resources;
-    if (!ReadSceneText(WorldDropletsAndBalloonsText(), "generated world droplets and balloons", resources, error))
-        return false;
-    for (SceneAsset& asset : resources.assets)
-        sources.resources.assets.push_back(std::move(asset));
-    for (ScenePrefab& prefab : resources.prefabs)
-        sources.resources.prefabs.push_back(std::move(prefab));
-    return true;
+    return AddGeneratedResources(sources, WorldDropletsAndBalloonsText(), "generated world droplets and balloons", error);
 }
 } // namespace Content

@@ -73,13 +73,6 @@ bool AddWorldPotionHud(ContentSources& sources, std::string& error)
 {
     if (!sources.game)
         return true;
-    SceneText resources;
-    if (!ReadSceneText(WorldPotionHudText(), "generated world HUD", resources, error))
-        return false;
-    for (SceneAsset& asset : resources.assets)
-        sources.resources.assets.push_back(std::move(asset));
-    for (ScenePrefab& prefab : resources.prefabs)
-        sources.resources.prefabs.push_back(std::move(prefab));
-    return true;
+    return AddGeneratedResources(sources, WorldPotionHudText(), "generated world HUD", error);
 }
 } // namespace Content

@@ -95,11 +95,6 @@ bool AddWorldPotionsAndWords(ContentSources& sources, std::string& error)
 {
     if (!sources.game)
         return true;
-    SceneText resources;
-    if (!ReadSceneText(WorldPotionsAndWordsText(), "generated world effects", resources, error))
-        return false;
-    for (ScenePrefab& prefab : resources.prefabs)
-        sources.resources.prefabs.push_back(std::move(prefab));
-    return true;
+    return AddGeneratedResources(sources, WorldPotionsAndWordsText(), "generated world effects", error);
 }
 } // namespace Content

@@ -165,13 +165,8 @@ bool AddWorldTiles(ContentSources& sources, std::string& error)
     SceneText* world = WorldSceneOf(sources);
     if (world == nullptr)
         return true;
-    SceneText resources;
-    if (!ReadSceneText(WorldTileResourceText(), "generated world tiles", resources, error))
+    if (!AddGeneratedResources(sources, WorldTileResourceText(), "generated world tiles", error))
         return false;
-    for (SceneAsset& asset : resources.assets)
-        sources.resources.assets.push_back(std::move(asset));
-    for (ScenePrefab& prefab : resources.prefabs)
-        sources.resources.prefabs.push_back(std::move(prefab));
     std::string tiles;
     for (int id = 0; id < 25; ++id)
         tiles += WorldTileObjectText("pfbTile" + std::to_string(id) + "a", id, 0);
