@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 namespace WorldDropletTests
 {
@@ -480,8 +481,24 @@ TEST_F(WorldDroplets, BalloonsShowAfterTheStartAndPopForGiftsOrCosts)
                  world->popupDissmissed(Game::GameText("AlertPopUp_blackBalloon"));
                  Print("closed: lives " + std::to_string(game->potions->At(0)));
              }
+             // The popped balloons' bodies, which their clips move: kept to be looked at after the taps rename them.
+             static KestoEngine::Transform* goodBody = nullptr;
+             static KestoEngine::Transform* blackBody = nullptr;
+             const auto body = [](const char* name) {
+                 KestoEngine::Transform* balloon = Find(name)->get_transform();
+                 for (int32_t i = 0; i < balloon->get_childCount(); ++i)
+                     if (Game::GameUtf8(balloon->GetChild(i)->get_gameObject()->get_name()) == "Body")
+                         return balloon->GetChild(i);
+                 return static_cast<KestoEngine::Transform*>(nullptr);
+             };
+             const auto motion = [](int frame) {
+                 Print("motion " + std::to_string(frame) + " " + std::to_string(goodBody->get_localPosition().y) + " " +
+                       std::to_string(blackBody->get_localScale().x));
+             };
              if (frame == 60)
              {
+                 goodBody = body("good_balloon_12_number");
+                 blackBody = body("bad_balloon_7_number");
                  tap("bad_balloon_7_number");
                  Print("second black: lives " + std::to_string(game->potions->At(0)));
                  Print("specials before " + std::to_string(specials()));
@@ -490,6 +507,8 @@ TEST_F(WorldDroplets, BalloonsShowAfterTheStartAndPopForGiftsOrCosts)
                        (Find("animating now") != nullptr ? "yes" : "no") + " game " + (world->triggeringGame ? "yes" : "no") +
                        " count " + std::to_string(GameManager::Cell(game->balloons, 2, 2)));
              }
+             if (frame == 61 || frame == 64 || frame == 66)
+                 motion(frame);
              if (frame == 70 || frame == 80 || frame == 120)
                  Print("at " + std::to_string(frame) + " " + shown());
              return frame < 120;
@@ -505,6 +524,20 @@ TEST_F(WorldDroplets, BalloonsShowAfterTheStartAndPopForGiftsOrCosts)
     EXPECT_EQ(run.Value("good:"), "specials 3 popped yes game no count 1");
     EXPECT_TRUE(run.Logged("[World] balloon good_balloon_12_number plays \"flyaway\""));
     EXPECT_TRUE(run.Logged("[World] balloon bad_balloon_7_number plays \"burst\""));
+    // Their clips start in the frame after the taps: the good one rises 90 units in 2.4 s, the
+    // black one swells to 1.4 times its size in 0.15 s and is gone at 0.2 s.
+    const auto motion = [&run](int frame) {
+        float rise = -1.0f;
+        float scale = -1.0f;
+        std::sscanf(run.Value("motion " + std::to_string(frame)).c_str(), "%f %f", &rise, &scale);
+        return std::pair(rise, scale);
+    };
+    EXPECT_NEAR(motion(61).first, 0.0f, 0.01f);
+    EXPECT_NEAR(motion(64).first, 90.0f * 0.15f / 2.4f, 0.1f);
+    EXPECT_NEAR(motion(66).first, 90.0f * 0.25f / 2.4f, 0.1f);
+    EXPECT_NEAR(motion(61).second, 1.0f, 0.01f);
+    EXPECT_NEAR(motion(64).second, 1.4f, 0.01f);
+    EXPECT_NEAR(motion(66).second, 0.0f, 0.01f);
     // The next good balloon of tile 12 0.8 s (16 frames) after its pop, tile 17's good one after
     // its black one; the popped ones gone 2.4 s after their pops.
     EXPECT_EQ(run.Value("at 70"), "");

@@ -5,6 +5,7 @@
 #include "Runtime/Objects/AnimationBinding.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Component.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialize/GenerateTypeTree.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Tools/ContentBuilder/BuiltObjectDeleter.h"
@@ -40,7 +41,29 @@ struct Curve
     GenericBinding binding;
     std::vector<Key> keys;
     int32_t line = 0;
+    // A transform's position or scale is one binding of three curves, x, y and z: the animator
+    // reads them together. An axis no line names stays at its rest value.
+    std::vector<std::vector<Key>> axes;
 };
+
+// The animator's transform attributes; any other attribute of a transform gives no value.
+constexpr uint32_t kTransformPosition = 1;
+constexpr uint32_t kTransformScale = 3;
+
+// The attribute and axis of a transform's "m_LocalPosition.y" or "m_LocalScale.x"; false for
+// any other field.
+bool TransformAxis(int32_t classID, const std::string& field, uint32_t& attribute, size_t& axis)
+{
+    if (classID != Transform::kClassID || field.size() < 2 || field[field.size() - 2] != '.')
+        return false;
+    const std::string_view vector(field.data(), field.size() - 2);
+    const char letter = field.back();
+    if (letter < 'x' || letter > 'z')
+        return false;
+    axis = static_cast<size_t>(letter - 'x');
+    attribute = vector == "m_LocalPosition" ? kTransformPosition : vector == "m_LocalScale" ? kTransformScale : 0;
+    return attribute != 0;
+}
 
 // Whether the class's stored fields hold a float at the dotted path.
 bool HasFloatField(int32_t classID, const std::string& path)
@@ -168,6 +191,10 @@ private:
             float number = 0.0f;
             numbers = numbers && ParseFloatWord(keys.back().second, number) && std::isfinite(number);
         }
+        uint32_t transformAttribute = 0;
+        size_t axis = 0;
+        if (numbers && TransformAxis(classID, field, transformAttribute, axis))
+            return AddTransformAxis(curve, transformAttribute, axis, keys);
         if (numbers)
         {
             if (!HasFloatField(classID, field))
@@ -203,6 +230,34 @@ private:
         return true;
     }
 
+    // Joins the axis to its transform's curve of the same path and attribute, made at the first.
+    bool AddTransformAxis(Curve& curve, uint32_t attribute, size_t axis, const std::vector<std::pair<float, std::string>>& keys)
+    {
+        curve.binding.attribute = attribute;
+        auto same = std::find_if(m_Curves.begin(), m_Curves.end(), [&](const Curve& other) {
+            return !other.axes.empty() && other.binding.path == curve.binding.path && other.binding.attribute == attribute;
+        });
+        if (same == m_Curves.end())
+        {
+            const float rest = attribute == kTransformScale ? 1.0f : 0.0f;
+            curve.axes.assign(3, std::vector<Key>{{0.0f, rest}});
+            m_Curves.push_back(std::move(curve));
+            same = m_Curves.end() - 1;
+        }
+        std::vector<Key>& target = same->axes[axis];
+        target.clear();
+        for (const auto& [time, value] : keys)
+        {
+            float number = 0.0f;
+            ParseFloatWord(value, number);
+            target.push_back({time, number});
+        }
+        // The curve's own keys say when it ends and whether it changes: those of its longest axis.
+        same->keys = *std::max_element(same->axes.begin(), same->axes.end(),
+                                       [](const std::vector<Key>& a, const std::vector<Key>& b) { return a.size() < b.size(); });
+        return true;
+    }
+
     // The object's place in the clip's reference table, added the first time a key names it.
     size_t ReferenceIndex(Object& target)
     {
@@ -214,15 +269,16 @@ private:
     }
 
     // The value at the time: references hold their key, numbers move linearly between keys.
-    static float Sample(const Curve& curve, float time)
+    static float Sample(const Curve& curve, float time) { return Sample(curve.keys, curve.binding.isPPtrCurve != 0, time); }
+
+    static float Sample(const std::vector<Key>& keys, bool reference, float time)
     {
-        const std::vector<Key>& keys = curve.keys;
         size_t next = 0;
         while (next < keys.size() && keys[next].time <= time)
             ++next;
         if (next == 0)
             return keys.front().value;
-        if (next == keys.size() || curve.binding.isPPtrCurve != 0)
+        if (next == keys.size() || reference)
             return keys[next - 1].value;
         const Key& a = keys[next - 1];
         const Key& b = keys[next];
@@ -234,6 +290,9 @@ private:
     void Compile(AnimationClip& clip)
     {
         float lastKey = 0.0f;
+        for (const Curve& curve : m_Curves)
+            for (const std::vector<Key>& axis : curve.axes)
+                lastKey = std::max(lastKey, axis.back().time);
         for (const Curve& curve : m_Curves)
             lastKey = std::max(lastKey, curve.keys.back().time);
         const float length = m_Duration > 0.0f ? m_Duration : lastKey > 0.0f ? lastKey : kConstantClipLength;
@@ -247,9 +306,27 @@ private:
         for (bool dense : {true, false})
             for (const Curve& curve : m_Curves)
             {
-                if ((curve.keys.size() > 1) != dense)
+                const bool changes = curve.axes.empty() ? curve.keys.size() > 1
+                                                        : std::any_of(curve.axes.begin(), curve.axes.end(),
+                                                                      [](const std::vector<Key>& axis) { return axis.size() > 1; });
+                if (changes != dense)
                     continue;
-                if (dense)
+                if (!curve.axes.empty())
+                {
+                    for (const std::vector<Key>& axis : curve.axes)
+                    {
+                        if (!dense)
+                        {
+                            description.constantCurves.push_back(axis.front().value);
+                            continue;
+                        }
+                        std::vector<float> samples;
+                        for (int32_t frame = 0; frame < frames; ++frame)
+                            samples.push_back(Sample(axis, false, static_cast<float>(frame) / kSampleRate));
+                        description.denseCurves.push_back(std::move(samples));
+                    }
+                }
+                else if (dense)
                 {
                     std::vector<float> samples;
                     for (int32_t frame = 0; frame < frames; ++frame)
