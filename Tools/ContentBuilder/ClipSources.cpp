@@ -44,6 +44,7 @@ struct Curve
     // A transform's position or scale is one binding of three curves, x, y and z: the animator
     // reads them together. An axis no line names stays at its rest value.
     std::vector<std::vector<Key>> axes;
+    uint8_t namedAxes = 0;
 };
 
 // The animator's transform attributes; any other attribute of a transform gives no value.
@@ -138,6 +139,7 @@ public:
         m_Line = entry.line;
         if (m_Curves.empty())
             return Refuse("an AnimationClip of lines needs a curve");
+        KeepPartialVectorsApart();
         Compile(clip);
         return clip.GetHeldMuscleClip() != nullptr || Refuse("the clip's constant could not be built");
     }
@@ -244,6 +246,7 @@ private:
             m_Curves.push_back(std::move(curve));
             same = m_Curves.end() - 1;
         }
+        same->namedAxes |= static_cast<uint8_t>(1u << axis);
         std::vector<Key>& target = same->axes[axis];
         target.clear();
         for (const auto& [time, value] : keys)
@@ -256,6 +259,35 @@ private:
         same->keys = *std::max_element(same->axes.begin(), same->axes.end(),
                                        [](const std::vector<Key>& a, const std::vector<Key>& b) { return a.size() < b.size(); });
         return true;
+    }
+
+    // A position or scale whose lines name only some of its axes cannot hold the others at the
+    // object's own rest values, which the clip does not know: its axes stay field curves, as the
+    // world's landmark and bird clips have been played so far.
+    void KeepPartialVectorsApart()
+    {
+        std::vector<Curve> kept;
+        for (Curve& curve : m_Curves)
+        {
+            if (curve.axes.empty() || curve.namedAxes == 0b111)
+            {
+                kept.push_back(std::move(curve));
+                continue;
+            }
+            const std::string vector = curve.binding.attribute == kTransformScale ? "m_LocalScale." : "m_LocalPosition.";
+            for (size_t axis = 0; axis < curve.axes.size(); ++axis)
+            {
+                if ((curve.namedAxes & (1u << axis)) == 0)
+                    continue;
+                Curve single;
+                single.binding = curve.binding;
+                single.binding.attribute = ComputeCrc32(vector + static_cast<char>('x' + axis));
+                single.keys = curve.axes[axis];
+                single.line = curve.line;
+                kept.push_back(std::move(single));
+            }
+        }
+        m_Curves = std::move(kept);
     }
 
     // The object's place in the clip's reference table, added the first time a key names it.

@@ -111,9 +111,13 @@ std::string BalloonAssetsText()
            "material \"World/BalloonString\" Diffuse 0.3 0.22 0.16 1\n"
            // Floating: a slow bob; flying away: up and out of sight; bursting: a swell, then gone.
            "asset AnimationClip \"World/Clips/BalloonFloat\"\nlooping true\n"
+           "curve Transform m_LocalPosition.x on \"Body\" \"0 0\"\n"
            "curve Transform m_LocalPosition.y on \"Body\" \"0 0\" \"1.2 2\" \"2.4 0\"\n"
+           "curve Transform m_LocalPosition.z on \"Body\" \"0 0\"\n"
            "asset AnimationClip \"World/Clips/BalloonFlyaway\"\nlooping false\n"
+           "curve Transform m_LocalPosition.x on \"Body\" \"0 0\"\n"
            "curve Transform m_LocalPosition.y on \"Body\" \"0 0\" \"2.4 90\"\n"
+           "curve Transform m_LocalPosition.z on \"Body\" \"0 0\"\n"
            "asset AnimationClip \"World/Clips/BalloonBurst\"\nlooping false\n"
            "curve Transform m_LocalScale.x on \"Body\" \"0 1\" \"0.15 1.4\" \"0.2 0\"\n"
            "curve Transform m_LocalScale.y on \"Body\" \"0 1\" \"0.15 1.4\" \"0.2 0\"\n"
